@@ -1,0 +1,260 @@
+// platform.h - the whole face of the platform layer.
+//
+// Everything the game needs from the machine goes through these free
+// functions: display and 2D drawing, images and fonts, input, audio, files,
+// network, time and the random generator. Only src/platform/ includes SDL,
+// OpenGL, OpenAL, libpng, FreeType, vorbis or socket headers.
+//
+// Style: immediate mode over one current drawing state, integer handles
+// (0 is never a valid handle), short names. Two back-ends implement it: the
+// real one (SDL2 + OpenGL + OpenAL) used by the program, and a headless one
+// used by tests (see headless.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+//----------------------------------------------------------------------------
+// Life cycle
+//----------------------------------------------------------------------------
+
+// Starts the platform with the real back-end unless a test installed the
+// headless one first. Safe to call twice.
+void PlatformInit();
+void PlatformShutdown();
+
+// Thrown by EndProgram; main() catches it so every destructor runs.
+struct ProgramExit {
+    int status;
+};
+[[noreturn]] void EndProgram(int status);
+
+// Where the platform sends its own log lines (missing assets and the like).
+// The shell points this at its log; until then lines go to stderr.
+void SetPlatformLog(std::function<void(const std::string&)> sink);
+void PlatformLog(const std::string& line);
+
+//----------------------------------------------------------------------------
+// Display
+//----------------------------------------------------------------------------
+
+struct DisplayMode {
+    int width, height, depth, hertz;
+};
+
+std::vector<DisplayMode> DisplayModes();            // in the platform's order
+bool DisplayModeExists(int w, int h, int depth);    // any refresh rate
+// depth 0 opens a window; otherwise a full screen of that depth.
+bool OpenDisplay(int w, int h, int depth, int hertz);
+void CloseDisplay();
+bool DisplayOpen();
+int DisplayWidth();                                 // real size in pixels
+int DisplayHeight();
+void SetWindowTitle(const std::string& title);
+// Presents the back buffer; vsync false for the paced game frames.
+// Also takes the input snapshot for the next frame (see PollEvents).
+void Flip(bool vsync);
+// Every drawing coordinate is in this virtual space, scaled to the window.
+void SetVirtualResolution(int w, int h);
+int VirtualWidth();
+int VirtualHeight();
+void ShowPointer();
+void HidePointer();
+void MovePointer(int vx, int vy);                   // virtual coordinates
+
+//----------------------------------------------------------------------------
+// 2D drawing state and primitives
+//----------------------------------------------------------------------------
+
+enum BlendMode { BLEND_SOLID = 0, BLEND_ALPHA = 1, BLEND_SHADE = 2, BLEND_LIGHT = 3 };
+
+void SetColor(int r, int g, int b);                 // 0..255 each
+void GetColor(int& r, int& g, int& b);
+void SetAlpha(float a);                             // 0..1
+float GetAlpha();
+void SetBlend(int mode);                            // a BlendMode
+int GetBlend();
+// Degrees, clockwise on screen. Images turn about their handle (centre),
+// rectangles about their top-left corner.
+void SetRotation(float degrees);
+float GetRotation();
+void SetScale(float sx, float sy);
+void GetScale(float& sx, float& sy);
+void SetClsColor(int r, int g, int b);
+void Cls();                                         // clears the back buffer
+void DrawRect(float x, float y, float w, float h);  // filled
+void DrawLine(float x1, float y1, float x2, float y2);
+
+//----------------------------------------------------------------------------
+// Images
+//----------------------------------------------------------------------------
+
+enum ImageFlags { IMG_MASKED = 1, IMG_FILTERED = 2 };
+
+// A missing or broken file logs one line and gives a transparent placeholder
+// of the declared frame size, never 0 and never a crash.
+int LoadImage(const std::string& path, int flags);
+// A strip of equal frames, left to right then top to bottom.
+int LoadAnimImage(const std::string& path, int frameW, int frameH, int first, int count, int flags);
+int CreateImage(int w, int h, int frames, int flags);   // transparent
+void FreeImage(int image);
+int ImageWidth(int image);                          // frame size
+int ImageHeight(int image);
+int ImageFrames(int image);
+// Draws a frame with its handle (centre) at x, y, in the current state.
+// A frame index outside the image draws nothing.
+void DrawImage(int image, float x, float y, int frame);
+// Pixel-exact overlap of two frames, each placed as DrawImage places it,
+// both at the current scale (rotation ignored). Alpha >= 128 is solid.
+bool ImagesOverlap(int image1, float x1, float y1, int frame1, int image2, float x2, float y2, int frame2);
+
+// A pixel map: RGBA bytes, top row first.
+struct Pixmap {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+// Copies the back buffer (real pixels, opaque) into a pixel map.
+Pixmap GrabPixmap(int x, int y, int w, int h);
+// Copies the back buffer (real pixels) into frame 0 of an image of that size.
+int GrabImage(int x, int y, int w, int h);
+// Writes a PNG at compression level 9. False when nothing could be written.
+bool SavePixmapPNG(const Pixmap& pm, const std::string& path);
+bool LoadPixmapPNG(const std::string& path, Pixmap& out);
+
+//----------------------------------------------------------------------------
+// Fonts and text
+//----------------------------------------------------------------------------
+
+// A missing or broken font logs one line and gives the built-in font.
+int LoadFont(const std::string& path, int pixelSize, bool smooth);
+void SetFont(int font);
+int GetFont();
+void DrawText(const std::string& text, float x, float y);   // top-left at x, y
+int TextWidth(const std::string& text);                     // current font, unscaled
+int TextHeight(const std::string& text);
+
+//----------------------------------------------------------------------------
+// Input (polled; one snapshot per frame, taken by Flip or PollEvents)
+//----------------------------------------------------------------------------
+
+// Windows virtual-key numbering: 8 Backspace, 9 Tab, 13 Return, 27 Esc,
+// 32 Space, 37..40 arrows, 48..57 digits, 65..90 letters, 112..123 F1..F12,
+// 160..165 left/right Shift, Control, Alt.
+enum { KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_RETURN = 13, KEY_ESCAPE = 27,
+       KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40,
+       KEY_F1 = 112, KEY_F4 = 115, KEY_F11 = 122, KEY_F12 = 123,
+       KEY_LSHIFT = 160, KEY_RSHIFT = 161, KEY_LCONTROL = 162, KEY_RCONTROL = 163,
+       KEY_LALT = 164, KEY_RALT = 165 };
+
+// Handles window events and takes the input snapshot. Wait loops that do
+// not present call this so the window stays responsive.
+void PollEvents();
+bool KeyDown(int code);
+int KeyHit(int code);               // presses since last asked, then cleared
+int GetChar();                      // next typed character (8-bit), 0 if none
+void FlushKeys();                   // drops pending hits and typed characters
+bool MouseDown(int button);         // 1 left, 2 right, 3 middle
+int MouseHit(int button);           // clicks since last asked, then cleared
+void FlushMouse();
+float MouseX();                     // virtual coordinates
+float MouseY();
+bool AppTerminate();                // a quit request; reported once
+
+int JoyCount();                     // 0..4
+std::string JoyName(int port);      // port 0..3
+int JoyButtonMask(int port);
+float JoyAxis(int port, int axis);  // axis 0..5 = X, Y, Z, U, V, R; -1..1
+float JoyHat(int port);             // -1 centred, else eighths of a turn from up
+bool JoyDown(int port, int button);
+
+//----------------------------------------------------------------------------
+// Audio
+//----------------------------------------------------------------------------
+
+std::vector<std::string> AudioDriverNames();    // fixed order, never empty
+bool AudioDriverExists(const std::string& name);
+bool SetAudioDriver(const std::string& name);
+bool EnableOpenAL();                            // false on a machine without sound
+std::string CurrentAudioDriver();
+
+// WAV or Ogg Vorbis. A missing or broken file logs one line and gives a
+// silent sound.
+int LoadSound(const std::string& path);
+int SoundLength(int sound);                     // in samples
+int SoundRate(int sound);                       // samples per second
+int AllocChannel();
+// Cues a sound paused on a channel; channel 0 allocates one. Returns it.
+int CueSound(int sound, int channel = 0);
+void ResumeChannel(int channel);
+void StopChannel(int channel);                  // also returns its source
+bool ChannelPlaying(int channel);
+void SetChannelVolume(int channel, float volume);   // 0..1
+void SetChannelPan(int channel, float pan);         // -1..1
+void SetChannelRate(int channel, float rate);       // 1 = the sound's own pitch
+
+//----------------------------------------------------------------------------
+// Files
+//----------------------------------------------------------------------------
+
+// The current folder is a value kept here, starting at the folder that holds
+// the executable; the process never changes its working directory.
+void SetAppFolder(const std::string& absPath);  // tests point it elsewhere
+std::string AppFolder();
+std::string CurrentDir();                       // absolute, ends with '/'
+bool ChangeDir(const std::string& path);        // relative or absolute
+std::string ResolvePath(const std::string& path);
+enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
+int FileType(const std::string& path);
+bool CreateDir(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool ReadFileBytes(const std::string& path, std::string& out);
+// Lines end at LF, a zero byte or the end; every CR is dropped.
+std::vector<std::string> SplitLines(const std::string& bytes);
+// Writes to a temporary file in the same folder, flushes and renames it
+// over the old one. On failure the old file stays and false is returned.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// Each line followed by CR LF.
+std::string JoinLinesCRLF(const std::vector<std::string>& lines);
+
+// A file written line by line (the log): each line CR LF, flushed at once.
+int OpenLineWriter(const std::string& path);    // truncates; 0 on failure
+void WriteLine(int writer, const std::string& line);
+void CloseLineWriter(int writer);
+
+//----------------------------------------------------------------------------
+// Network
+//----------------------------------------------------------------------------
+
+// Opens a TCP stream; 0 on failure (unknown host, refused, timed out).
+int TcpOpen(const std::string& host, int port, int connectTimeoutMs);
+bool TcpWrite(int stream, const std::string& bytes);     // never raises SIGPIPE
+// Reads what is there until the peer closes, the deadline (clock ms) passes
+// or maxBytes arrive. Returns false on a timeout or error.
+bool TcpReadAll(int stream, std::string& out, int deadlineMs, size_t maxBytes);
+void TcpClose(int stream);
+// Points a host name at another host and port (tests use loopback).
+void RedirectHost(const std::string& host, const std::string& toHost, int toPort);
+
+//----------------------------------------------------------------------------
+// Time
+//----------------------------------------------------------------------------
+
+int32_t Millisecs();                // since program start, monotonic
+void Delay(int ms);
+// Local date "DD Mon YYYY" (English month) and time "HH:MM:SS", one snapshot.
+void CurrentDateTime(std::string& date, std::string& time);
+std::string CurrentDate();
+std::string CurrentTime();
+
+//----------------------------------------------------------------------------
+// Random numbers: the one global generator; fixed courses depend on its
+// exact sequence (minimal standard generator, multiplier 48271).
+//----------------------------------------------------------------------------
+
+void SeedRnd(int32_t seed);
+int32_t RndSeed();                  // the current state
+double RndReal();                   // [0, 1), two steps
+double Rnd(double a, double b);     // between a and b, either order
+int32_t Rand(int32_t lo, int32_t hi);   // inclusive, either order; one real draw

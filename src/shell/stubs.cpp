@@ -1,0 +1,2 @@
+// Placeholder until the shell core lands.
+int GameMain() { return 0; }
