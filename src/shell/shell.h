@@ -22,6 +22,10 @@ extern const std::string GameName1;     // "Zezoz"
 extern const std::string GameName2;     // "Quorvane"
 extern std::string GameName;            // "#88 : Zezoz Quorvane"
 extern std::string GameFolder;          // "088/"
+// Absolute paths of the data folder "Files/" and of the game's folder inside
+// it, fixed at start-up; code that steps out of the game folder uses these
+// so that paths never drift upwards.
+extern std::string FilesPath, GamePath;
 
 //----------------------------------------------------------------------------
 // Records
@@ -117,6 +121,23 @@ int Debug(const std::string& text);
 bool ReadSetupText(const std::string& bytes);
 std::string SetupText();                // what SaveIni writes
 
+// Start-up in pieces, so tests can build the same state the program has.
+// Creates every global table with its defaults and scans the controllers.
+void CreateGlobals();
+// Records the controllers present now and their rest positions.
+void ScanControllers();
+// Creates and enters "Files/" beside the program and opens "Debug.txt" there.
+void EnterFilesFolder();
+// Creates and enters the game's own folder inside "Files/".
+void EnterGameFolder();
+// Takes the audio back-end names; then, when the settings named none,
+// chooses one by its name; then sets it.
+void TakeAudioDrivers();
+void ChooseAudioDriver();
+void SetChosenAudioDriver();
+// Closes the log (Finish does; tests that open one too).
+void CloseLog();
+
 //----------------------------------------------------------------------------
 // Frame routine and shared state
 //----------------------------------------------------------------------------
@@ -170,6 +191,7 @@ int32_t MMillisecs();
 // binary) digits; saturates instead of overflowing.
 int32_t ReadInt(const std::string& text);
 int64_t ReadLong(const std::string& text);
+int32_t SafeAbs(int32_t v);             // the most negative number gives the largest
 std::string Upper(const std::string& text);
 std::string Trim(const std::string& text);
 
@@ -201,6 +223,7 @@ int DrawScores();
 
 void TitleLoop();
 int AimFor();                           // the engine test
+int AimFor(int target, int size);
 int PauseMe();
 int SaveScreenshot();
 std::string SFW(const std::string& text);

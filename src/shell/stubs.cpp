@@ -8,15 +8,6 @@ int GameMain() { return 0; }
 
 // --- title, sound effects and messages, engine test, pause and screenshots
 void TitleLoop() {}
-int AimFor() { return 0; }
-int PauseMe() { return 1; }
-int SaveScreenshot() { return 0; }
-std::string SFW(const std::string& text) { return text; }
-int PlaySFX(int, float, float, float) { return 0; }
-int PlayMusic(int) { return 0; }
-int AddComment(const std::string& txt, int c) { comments.push_back(ment{0, txt, c}); return 0; }
-int Gimme(int, int, int, int, int, int) { return 0; }
-int DrawScores() { return 0; }
 
 // --- score record and time stamp
 int32_t Scores::Compare(const Scores& other) const { return int32_t(uint32_t(uint64_t(other.Timestamp - Timestamp))); }
