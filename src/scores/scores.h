@@ -1,19 +1,66 @@
 // scores.h - score history: the scrambler, the score file and the charts.
+//
+// Every line of "nuscores.dat" and every login/upload payload goes through
+// the scrambler; the charts draw the local history (Highscores) and the
+// online table (AltScores) in the title's side panel.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shell/shell.h"
 
-extern std::string GameUniqueKey;       // derived at start-up
-extern std::string RegKey, GameKey;     // account key and key phrase (settings)
-extern Scores ThisIsHigh;               // best local record of the shown mode
-extern int fscroll, HoldMe;             // chart scroll and held entry
+//----------------------------------------------------------------------------
+// Scrambler
+//----------------------------------------------------------------------------
 
-void GetUniqueKey();
+extern const std::string RegKey;        // account key (built-in setting)
+extern const std::string GameKey;       // key phrase (built-in setting)
+extern std::string GameUniqueKey;       // derived once at start-up; never shown
+
+// Builds GameUniqueKey from the title words, GameKey and GameWeek.
+int GetUniqueKey();
+// Texts are byte strings (codes 0..255, zero bytes allowed). An empty key
+// means GameUniqueKey. The result is 2 x (length + 12) upper-case hex digits.
 std::string Scramble(const std::string& text, const std::string& key = "");
+// "XXX" when the text is not a valid scrambled form under that key.
 std::string Unscramble(const std::string& text, const std::string& key = "");
+int32_t Hex2Int(const std::string& text);   // "A".."F" only; other characters by their decimal value
+int ScrambleChecksum(const std::string& text);
+
+//----------------------------------------------------------------------------
+// Score file "nuscores.dat" and the record text
+//----------------------------------------------------------------------------
+
+// 13 bytes; the fifth is the single byte 0xA3.
+extern const std::string BestsSeparator;
+
+// The eight fields joined by "|", the separator, then Best[1..30]. The
+// upload form puts a "|" on each side of the separator.
+std::string ScoreRecordText(const Scores& record, bool uploadForm = false);
+// Replaces the account and Highscores when the file exists; sets MyName.
 int LoadScores();
+// Writes the account and every local record (atomically; a failure is logged).
 int SaveScores();
+
+//----------------------------------------------------------------------------
+// History charts and badges
+//----------------------------------------------------------------------------
+
+// The best local record of the shown category: a copy, so it stays valid
+// when Highscores is trimmed or read again. Empty until a category had one.
+extern std::optional<Scores> ThisIsHigh;
+extern int fscroll, HoldMe;             // chart scroll (0..1000) and held entry
+extern int Mybadges;                    // badges of the running game, bit n-1 for badge n
+extern std::string BadgeT[17];          // badge titles, 1..16
+
+// Top-25 table, chart, hover/hold/scroll and detail panel of one category;
+// draw 0 only computes (ThisIsHigh and the result). Returns the best score.
 int Graph(int x, int w, int mode, int level, int flags, int draw);
 int AltGraph(int x, int w, int mode, int level, int flags, int draw);
+std::string StampDate(int64_t t);       // "DD-MM-YYYY"
+std::string StampTime(int64_t t);       // "HH:MM:SS"
+int GetFlag(int32_t value, int n);
+int32_t SetFlag(int32_t value, int n, int flag);
+int GiveBadge(int n);
