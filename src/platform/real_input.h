@@ -1,0 +1,17 @@
+// real_input.h - SDL events turned into the common layer's input state.
+#pragma once
+
+#include "platform/backend.h"
+
+namespace realinput {
+
+// Opens the game controllers present now (up to four).
+void Open();
+// Closes every controller.
+void Close();
+// Handles every pending SDL event and refreshes the held state.
+void Pump(platform::InputState& input);
+// The Windows virtual-key code of an SDL key (keycode, scancode); 0 if none.
+int VirtualKey(int sdlKeycode, int sdlScancode);
+
+}  // namespace realinput

@@ -1,0 +1,40 @@
+// real_render.h - the OpenGL batch renderer under the real back-end.
+//
+// Every quad of a frame goes into one vertex array; the array is drawn only
+// when the texture or the blend mode changes, when it is full, and before
+// the picture is presented or read back. Coordinates are real window
+// pixels, origin top-left.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/backend.h"
+
+namespace realrender {
+
+// Sets up shaders and buffers on the current context; false if GL is unusable.
+bool Init();
+// Releases every GL object (before the context goes away).
+void Shutdown();
+
+// Tells the renderer the drawable's size in pixels.
+void SetView(int w, int h);
+
+// Textures hold RGBA bytes, top row first. Handle 0 is a white pixel that
+// untextured shapes use.
+int CreateTexture(int w, int h, const uint8_t* rgba, bool filtered);
+void UpdateTexture(int texture, int x, int y, int w, int h, const uint8_t* rgba);
+void DeleteTexture(int texture);
+
+// Queues a quad; texture 0 draws the colour alone.
+void Quad(const platform::Quad& q);
+
+// Fills the whole back buffer; anything queued before is dropped unseen.
+void Clear(int r, int g, int b);
+// Draws whatever is queued.
+void Flush();
+// Copies w x h pixels of the back buffer into rgba (w x h x 4 bytes), top
+// row first, alpha forced opaque. Pixels outside the window read black.
+bool ReadBack(int x, int y, int w, int h, uint8_t* rgba);
+
+}  // namespace realrender
