@@ -1,8 +1,7 @@
-// The program body: start-up, the title loop and the way out live in the
-// shell; this only catches the unwinding end of the program.
+// main.cpp - the program's entry: the shell runs everything; this only
+// catches the unwinding end of the program so every destructor runs.
 #include "platform/platform.h"
-
-int GameMain();
+#include "shell/shell.h"
 
 int main() {
     try {

@@ -113,6 +113,8 @@ int UseFont(int family, int step);
 // Start-up, settings file, log and the way out
 //----------------------------------------------------------------------------
 
+// The program body: start-up, then the title loop; ends through Finish.
+int GameMain();
 int SaveIni();
 [[noreturn]] void Finish();
 int Debug(const std::string& text);
