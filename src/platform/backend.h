@@ -66,7 +66,8 @@ struct JoyState {
     std::string name;
     int buttonMask = 0;         // capability mask: bit n set when button n exists
     float axis[6] = {0, 0, 0, 0, 0, 0};  // X, Y, Z, U, V, R in -1..1
-    float hat = -1;             // -1 centred, else 0..7 eighths of a turn from up, clockwise
+    float hat = -1;             // -1 centred, else the direction as a fraction of a turn
+                                // clockwise from up: 0, 0.125 (up-right), ..., 0.875
     bool button[32] = {};
 };
 
@@ -114,7 +115,8 @@ public:
     virtual void RealSize(int& w, int& h) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     // Flushes the batch and swaps; vsync false must not wait for the
-    // display's refresh.
+    // display's refresh. Called at every Flip, also while no window is open
+    // (then it does nothing).
     virtual void Present(bool vsync) = 0;
     virtual void ShowPointer(bool visible) = 0;
     virtual void MovePointer(int realX, int realY) = 0;
@@ -124,8 +126,10 @@ public:
     // linear magnification and minification, else nearest. Returns a
     // non-zero id, 0 on failure. No mipmaps; clamp to edge.
     virtual uint32_t CreateTexture(int w, int h, const uint8_t* rgba, bool filtered) = 0;
-    // Replaces a w x h sub-rectangle at (x, y) of an existing texture.
+    // Replaces a w x h sub-rectangle at (x, y) of an existing texture (the
+    // common layer never changes texels that queued quads already use).
     virtual void UpdateTexture(uint32_t texture, int x, int y, int w, int h, const uint8_t* rgba) = 0;
+    // Flushes the batch first when queued quads use the texture.
     virtual void FreeTexture(uint32_t texture) = 0;
     // Appends one quad to the batch; the back-end flushes when the texture or
     // the blend mode changes, when its buffer is full, and before Clear,

@@ -19,27 +19,36 @@ namespace headless {
 
 void UseHeadless();                 // before PlatformInit()
 
-// --- clock
+// --- clock. The fake clock starts at 0. Millisecs() returns it and then
+// moves it on by the step (default 1 ms), so a loop that polls the clock
+// without sleeping still ends; Delay(ms) moves it on by ms. The platform's
+// own bookkeeping (channels, network deadlines) reads it without stepping.
 void SetClock(int32_t ms);
-void SetClockStep(int ms);          // how far each clock read advances (default 0)
+void SetClockStep(int ms);          // how far each clock read advances (default 1)
+// Fixes what CurrentDateTime returns ("DD Mon YYYY", "HH:MM:SS").
 void SetDateTime(const std::string& date, const std::string& time);
 
-// --- display
+// --- display. Default modes, in this order, all at depth 32 and 60 Hz:
+// 800x600, 1024x768, 1280x720, 1280x960, 1366x768, 1440x900, 1600x900,
+// 1920x1080. A window of any size opens; a full screen needs a listed mode
+// of that size and depth. GrabPixmap reads the last Cls colour everywhere.
 void SetDisplayModes(const std::vector<DisplayMode>& modes);
-int FramesPresented();
+int FramesPresented();              // Flip calls so far
+std::string WindowTitle();          // as last set
+bool PointerVisible();
 
 // --- input. A frame boundary is every Flip or PollEvents; the callback runs
 // at each one, before the snapshot is taken, with the number of boundaries
 // passed so far (the first is 1). State set there is what the next frame sees.
 void OnFrame(std::function<void(int frame)> callback);
-void Hold(int key, bool down = true);
+void Hold(int key, bool down = true);   // a key going down also counts one hit, as a real press does
 void Hit(int key);                  // one press (and the key stays as it was)
-void Type(const std::string& chars);
-void SetMouse(float vx, float vy);
-void HoldMouse(int button, bool down = true);
+void Type(const std::string& chars);    // bytes queued for GetChar
+void SetMouse(float vx, float vy);      // virtual coordinates, read back exactly
+void HoldMouse(int button, bool down = true);  // going down also counts one click
 void ClickMouse(int button);
 void RequestQuit();
-void ReleaseAll();
+void ReleaseAll();                  // keys, mouse buttons and pad buttons up
 struct Joy {
     std::string name = "Test Pad";
     int buttonMask = 0xFFFF;
@@ -51,24 +60,35 @@ void SetJoysticks(const std::vector<Joy>& joys);
 Joy& Joystick(int port);            // change a pad in place
 
 // --- recorded drawing
+// Every call carries the drawing state at that moment (OP_CLS: r, g, b are
+// the clear colour). x, y: rect, text and line the first point, image the
+// handle (centre). w, h: rect the size before scaling, line the second
+// point, image the frame size, text TextWidth and TextHeight. An image
+// frame outside the image draws nothing and records nothing.
 enum DrawOp { OP_CLS, OP_RECT, OP_LINE, OP_IMAGE, OP_TEXT, OP_FLIP };
 struct DrawCall {
     DrawOp op;
     int image = 0, frame = 0, font = 0;
-    float x = 0, y = 0, w = 0, h = 0;   // rect/line: w, h hold size or second point
+    float x = 0, y = 0, w = 0, h = 0;
     std::string text;
     int r = 255, g = 255, b = 255;
     float alpha = 1, rotation = 0, sx = 1, sy = 1;
     int blend = 1;
 };
-const std::vector<DrawCall>& DrawCalls();   // since the last ClearDrawCalls
+// Since the last ClearDrawCalls. A run that records a million calls drops
+// its oldest frames (up to an OP_FLIP), so long runs cannot eat the memory.
+const std::vector<DrawCall>& DrawCalls();
 void ClearDrawCalls();
 // Texts drawn since the last ClearDrawCalls, in order.
 std::vector<std::string> TextsDrawn();
-// Headless text metrics: every character is (size / 2) wide and size high,
-// where size is the font's pixel size (the built-in font counts as 8).
+// Headless text metrics: TextWidth = number of bytes x (size / 2), integer
+// division; TextHeight = size; size is the pixel size the font was loaded
+// at (the built-in font, also in place of a missing font, counts as 8).
 
 // --- recorded audio
+// One op per channel call, recorded whatever the driver; value is the
+// argument as passed (volume, pan, rate); sound and soundPath are the
+// channel's sound at that moment (0 and "" when none).
 enum AudioOpKind { AU_CUE, AU_RESUME, AU_STOP, AU_VOLUME, AU_PAN, AU_RATE };
 struct AudioOp {
     AudioOpKind kind;
@@ -78,6 +98,8 @@ struct AudioOp {
 };
 const std::vector<AudioOp>& AudioOps();
 void ClearAudioOps();
-void SetOpenALAvailable(bool available);    // default false, like CI
+// Whether EnableOpenAL succeeds (default false, like CI). Channels finish
+// by themselves after length / (rate x channel rate) in fake time.
+void SetOpenALAvailable(bool available);
 
 }  // namespace headless

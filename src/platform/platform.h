@@ -94,9 +94,13 @@ void DrawLine(float x1, float y1, float x2, float y2);
 enum ImageFlags { IMG_MASKED = 1, IMG_FILTERED = 2 };
 
 // A missing or broken file logs one line and gives a transparent placeholder
-// of the declared frame size, never 0 and never a crash.
+// of the declared frame size (1 x 1 for LoadImage), never 0 and never a
+// crash. IMG_MASKED: alpha >= 128 becomes opaque, the rest transparent.
+// IMG_FILTERED: smooth (linear) scaling, else nearest pixel.
 int LoadImage(const std::string& path, int flags);
-// A strip of equal frames, left to right then top to bottom.
+// A strip of equal frames, left to right then top to bottom; a file whose
+// size is not a multiple of the frame size, or with too few frames, counts
+// as broken.
 int LoadAnimImage(const std::string& path, int frameW, int frameH, int first, int count, int flags);
 int CreateImage(int w, int h, int frames, int flags);   // transparent
 void FreeImage(int image);
@@ -107,7 +111,9 @@ int ImageFrames(int image);
 // A frame index outside the image draws nothing.
 void DrawImage(int image, float x, float y, int frame);
 // Pixel-exact overlap of two frames, each placed as DrawImage places it,
-// both at the current scale (rotation ignored). Alpha >= 128 is solid.
+// both at the current scale (rotation ignored). Alpha >= 128 is solid; two
+// solid pixels overlap when their scaled squares share some area (squares
+// that only touch along an edge do not).
 bool ImagesOverlap(int image1, float x1, float y1, int frame1, int image2, float x2, float y2, int frame2);
 
 // A pixel map: RGBA bytes, top row first.
@@ -166,15 +172,19 @@ int JoyCount();                     // 0..4
 std::string JoyName(int port);      // port 0..3
 int JoyButtonMask(int port);
 float JoyAxis(int port, int axis);  // axis 0..5 = X, Y, Z, U, V, R; -1..1
-float JoyHat(int port);             // -1 centred, else eighths of a turn from up
+// -1 centred, else the direction as a fraction of a turn clockwise from up:
+// 0 up, 0.125 up-right, 0.25 right, ... 0.875 up-left.
+float JoyHat(int port);
 bool JoyDown(int port, int button);
 
 //----------------------------------------------------------------------------
 // Audio
 //----------------------------------------------------------------------------
 
+// "OpenAL" then "Silent". "Silent" is the default driver; "OpenAL" can be
+// set only after EnableOpenAL succeeded.
 std::vector<std::string> AudioDriverNames();    // fixed order, never empty
-bool AudioDriverExists(const std::string& name);
+bool AudioDriverExists(const std::string& name);    // exact, case-sensitive
 bool SetAudioDriver(const std::string& name);
 bool EnableOpenAL();                            // false on a machine without sound
 std::string CurrentAudioDriver();
@@ -184,8 +194,13 @@ std::string CurrentAudioDriver();
 int LoadSound(const std::string& path);
 int SoundLength(int sound);                     // in samples
 int SoundRate(int sound);                       // samples per second
+// Channels are never freed; one that is stopped or finished gives its
+// OpenAL source back, so any number of channels can exist.
 int AllocChannel();
-// Cues a sound paused on a channel; channel 0 allocates one. Returns it.
+// Cues a sound paused on a channel; channel 0 (or an unknown one) allocates
+// one. Returns it. A channel keeps its volume, pan and rate across cues.
+// A channel on a missing or silent sound, or at rate <= 0, plays nothing;
+// a channel stops by itself after length / (SoundRate x channel rate).
 int CueSound(int sound, int channel = 0);
 void ResumeChannel(int channel);
 void StopChannel(int channel);                  // also returns its source
@@ -207,7 +222,7 @@ bool ChangeDir(const std::string& path);        // relative or absolute
 std::string ResolvePath(const std::string& path);
 enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 int FileType(const std::string& path);
-bool CreateDir(const std::string& path);
+bool CreateDir(const std::string& path);        // with missing parents
 bool DeleteFile(const std::string& path);
 bool ReadFileBytes(const std::string& path, std::string& out);
 // Lines end at LF, a zero byte or the end; every CR is dropped.
@@ -230,8 +245,10 @@ void CloseLineWriter(int writer);
 // Opens a TCP stream; 0 on failure (unknown host, refused, timed out).
 int TcpOpen(const std::string& host, int port, int connectTimeoutMs);
 bool TcpWrite(int stream, const std::string& bytes);     // never raises SIGPIPE
-// Reads what is there until the peer closes, the deadline (clock ms) passes
-// or maxBytes arrive. Returns false on a timeout or error.
+// Reads what is there until the peer closes, the deadline (a Millisecs()
+// reading) passes or more than maxBytes arrive. True only when the peer
+// closed; false on a timeout, an error or too many bytes (out then holds
+// what arrived, at most maxBytes).
 bool TcpReadAll(int stream, std::string& out, int deadlineMs, size_t maxBytes);
 void TcpClose(int stream);
 // Points a host name at another host and port (tests use loopback).

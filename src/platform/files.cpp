@@ -1,0 +1,259 @@
+// files.cpp - the current folder (a value kept here; the process never
+// changes its working directory), file types, reading, line splitting,
+// atomic writing and the line writer used by the log.
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+std::string g_appFolder;        // absolute, ends with '/'
+std::string g_currentDir;
+std::map<int, FILE*> g_writers;
+int g_nextWriter = 1;
+
+// The folder holding the executable.
+std::string ExeFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "/";
+    std::string p(buf, size_t(n));
+    return p.substr(0, p.rfind('/') + 1);
+}
+
+void EnsureFolders() {
+    if (g_appFolder.empty()) g_appFolder = ExeFolder();
+    if (g_currentDir.empty()) g_currentDir = g_appFolder;
+}
+
+// Lexical normalisation of an absolute path: ".", ".." and repeated '/' go;
+// ".." at the root stays at the root. A trailing '/' is kept.
+std::string Normalise(const std::string& abs) {
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= abs.size()) {
+        size_t j = abs.find('/', i);
+        if (j == std::string::npos) j = abs.size();
+        std::string part = abs.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    std::string out = "/";
+    for (size_t k = 0; k < parts.size(); k++) out += parts[k] + (k + 1 < parts.size() ? "/" : "");
+    bool trailing = !abs.empty() && (abs.back() == '/' || abs.ends_with("/.") || abs.ends_with("/.."));
+    if (trailing && out.back() != '/') out += '/';
+    return out;
+}
+
+bool StatType(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+
+}  // namespace
+
+}  // namespace platform
+
+using namespace platform;
+
+//----------------------------------------------------------------------------
+// Current folder
+//----------------------------------------------------------------------------
+
+void SetAppFolder(const std::string& absPath) {
+    std::string p = Normalise(absPath.empty() || absPath[0] != '/' ? "/" + absPath : absPath);
+    if (p.back() != '/') p += '/';
+    g_appFolder = g_currentDir = p;
+}
+
+std::string AppFolder() {
+    EnsureFolders();
+    return g_appFolder;
+}
+
+std::string CurrentDir() {
+    EnsureFolders();
+    return g_currentDir;
+}
+
+// Relative paths count from the current folder; '\' counts as '/'.
+std::string ResolvePath(const std::string& path) {
+    EnsureFolders();
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (p.empty()) return g_currentDir;
+    return Normalise(p[0] == '/' ? p : g_currentDir + p);
+}
+
+bool ChangeDir(const std::string& path) {
+    std::string p = ResolvePath(path);
+    if (FileType(p) != FILETYPE_DIR) return false;
+    if (p.back() != '/') p += '/';
+    g_currentDir = p;
+    return true;
+}
+
+//----------------------------------------------------------------------------
+// Files
+//----------------------------------------------------------------------------
+
+int FileType(const std::string& path) {
+    struct stat st;
+    if (!StatType(ResolvePath(path), st)) return FILETYPE_NONE;
+    if (S_ISDIR(st.st_mode)) return FILETYPE_DIR;
+    return S_ISREG(st.st_mode) ? FILETYPE_FILE : FILETYPE_NONE;
+}
+
+// Creates the folder and any missing parents; true when it exists after.
+bool CreateDir(const std::string& path) {
+    std::string p = ResolvePath(path);
+    for (size_t i = 1; i <= p.size(); i++) {
+        if (i == p.size() || p[i] == '/') {
+            std::string part = p.substr(0, i);
+            if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return FileType(p) == FILETYPE_DIR;
+}
+
+bool DeleteFile(const std::string& path) {
+    std::string p = ResolvePath(path);
+    return FileType(p) == FILETYPE_FILE && ::unlink(p.c_str()) == 0;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+    out.clear();
+    std::string p = ResolvePath(path);
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// "a\r\nb\n" gives "a", "b"; "a\n\n" gives "a", ""; "" gives nothing.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (char c : bytes) {
+        if (c == '\n' || c == '\0') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+        } else {
+            if (c != '\r') line += c;
+            open = true;
+        }
+    }
+    if (open) lines.push_back(line);
+    return lines;
+}
+
+// Temporary file in the same folder, fsync, rename over the old file, then
+// fsync the folder. Any failure leaves the old file as it was.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+    std::string p = ResolvePath(path);
+    if (p.empty() || p.back() == '/') return false;
+    std::string dir = p.substr(0, p.rfind('/') + 1);
+    std::string name = p.substr(dir.size());
+    std::string tmp = dir + "." + name + ".XXXXXX";
+    std::vector<char> tmpl(tmp.begin(), tmp.end());
+    tmpl.push_back('\0');
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    tmp = tmpl.data();
+    // Keep the old file's mode, else the usual one for new files.
+    struct stat st;
+    mode_t mode;
+    if (::stat(p.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0;
+    for (size_t at = 0; ok && at < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else at += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tmp.c_str(), p.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::string JoinLinesCRLF(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+//----------------------------------------------------------------------------
+// Line writer
+//----------------------------------------------------------------------------
+
+int OpenLineWriter(const std::string& path) {
+    FILE* f = std::fopen(ResolvePath(path).c_str(), "wbe");
+    if (!f) return 0;
+    int h = g_nextWriter++;
+    g_writers[h] = f;
+    return h;
+}
+
+void WriteLine(int writer, const std::string& line) {
+    auto it = g_writers.find(writer);
+    if (it == g_writers.end()) return;
+    std::fwrite(line.data(), 1, line.size(), it->second);
+    std::fwrite("\r\n", 1, 2, it->second);
+    std::fflush(it->second);
+}
+
+void CloseLineWriter(int writer) {
+    auto it = g_writers.find(writer);
+    if (it == g_writers.end()) return;
+    std::fclose(it->second);
+    g_writers.erase(it);
+}

@@ -1,0 +1,103 @@
+// input.cpp - polled input: one snapshot per frame, taken by Flip and
+// PollEvents; hit counters and typed characters accumulate until asked for.
+#include <algorithm>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+InputState g_input;
+float g_mouseVX = 0, g_mouseVY = 0;     // virtual pixels, from the snapshot
+
+bool ValidKey(int code) { return code >= 0 && code < 256; }
+bool ValidButton(int b) { return b >= 1 && b <= 3; }
+const JoyState* Joy(int port) { return port >= 0 && port < g_input.joyCount && port < 4 ? &g_input.joy[port] : nullptr; }
+}  // namespace
+
+// Lets the back-end update the state, then converts the mouse to virtual
+// pixels once, so every poll of this frame agrees.
+void TakeInputSnapshot() {
+    if (!g_backend) return;
+    g_backend->PumpEvents(g_input);
+    if (g_headless) {
+        headless::detail::ScriptedMouse(g_mouseVX, g_mouseVY);
+    } else {
+        g_mouseVX = float(g_input.mouseX / ScaleX());
+        g_mouseVY = float(g_input.mouseY / ScaleY());
+    }
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+void PollEvents() { TakeInputSnapshot(); }
+
+bool KeyDown(int code) { return ValidKey(code) && g_input.keyDown[code]; }
+
+int KeyHit(int code) {
+    if (!ValidKey(code)) return 0;
+    int n = g_input.keyHits[code];
+    g_input.keyHits[code] = 0;
+    return n;
+}
+
+int GetChar() {
+    if (g_input.chars.empty()) return 0;
+    int c = g_input.chars.front();
+    g_input.chars.erase(g_input.chars.begin());
+    return c;
+}
+
+void FlushKeys() {
+    std::fill(std::begin(g_input.keyHits), std::end(g_input.keyHits), 0);
+    g_input.chars.clear();
+}
+
+bool MouseDown(int button) { return ValidButton(button) && g_input.mouseDown[button]; }
+
+int MouseHit(int button) {
+    if (!ValidButton(button)) return 0;
+    int n = g_input.mouseHits[button];
+    g_input.mouseHits[button] = 0;
+    return n;
+}
+
+void FlushMouse() { std::fill(std::begin(g_input.mouseHits), std::end(g_input.mouseHits), 0); }
+
+float MouseX() { return g_mouseVX; }
+float MouseY() { return g_mouseVY; }
+
+bool AppTerminate() {
+    bool q = g_input.quit;
+    g_input.quit = false;
+    return q;
+}
+
+int JoyCount() { return std::clamp(g_input.joyCount, 0, 4); }
+
+std::string JoyName(int port) {
+    const JoyState* j = Joy(port);
+    return j ? j->name : std::string();
+}
+
+int JoyButtonMask(int port) {
+    const JoyState* j = Joy(port);
+    return j ? j->buttonMask : 0;
+}
+
+float JoyAxis(int port, int axis) {
+    const JoyState* j = Joy(port);
+    return j && axis >= 0 && axis < 6 ? j->axis[axis] : 0.0f;
+}
+
+float JoyHat(int port) {
+    const JoyState* j = Joy(port);
+    return j ? j->hat : -1.0f;
+}
+
+bool JoyDown(int port, int button) {
+    const JoyState* j = Joy(port);
+    return j && button >= 0 && button < 32 && j->button[button];
+}

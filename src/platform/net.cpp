@@ -1,0 +1,158 @@
+// net.cpp - TCP streams for the HTTP client: connect with a timeout, write
+// without SIGPIPE, read to the end under a deadline and a size cap, and a
+// host redirection table for tests.
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <map>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+struct Redirect {
+    std::string host;
+    int port;
+};
+
+std::map<std::string, Redirect> g_redirects;
+std::map<int, int> g_streams;   // handle -> socket
+int g_nextStream = 1;
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point end) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    return left < 0 ? 0 : int(std::min<long long>(left, 1 << 30));
+}
+
+// Connects one address within the time left; the socket stays non-blocking.
+int ConnectOne(const addrinfo* ai, Clock::time_point end) {
+    int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+    if (fd < 0) return -1;
+    if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) return fd;
+    if (errno != EINPROGRESS) {
+        ::close(fd);
+        return -1;
+    }
+    for (;;) {
+        pollfd p{fd, POLLOUT, 0};
+        int r = ::poll(&p, 1, MsLeft(end));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        int err = 0;
+        socklen_t len = sizeof err;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) return fd;
+        break;
+    }
+    ::close(fd);
+    return -1;
+}
+
+int Socket(int stream) {
+    auto it = g_streams.find(stream);
+    return it == g_streams.end() ? -1 : it->second;
+}
+
+}  // namespace
+
+}  // namespace platform
+
+using namespace platform;
+
+int TcpOpen(const std::string& host, int port, int connectTimeoutMs) {
+    std::string h = host;
+    auto r = g_redirects.find(host);
+    if (r != g_redirects.end()) {
+        h = r->second.host;
+        port = r->second.port;
+    }
+    if (h.empty() || port <= 0 || port > 65535) return 0;
+    auto end = Clock::now() + std::chrono::milliseconds(std::max(0, connectTimeoutMs));
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (::getaddrinfo(h.c_str(), std::to_string(port).c_str(), &hints, &list) != 0) return 0;
+    int fd = -1;
+    for (addrinfo* ai = list; ai && fd < 0 && MsLeft(end) > 0; ai = ai->ai_next) fd = ConnectOne(ai, end);
+    ::freeaddrinfo(list);
+    if (fd < 0) return 0;
+    int handle = g_nextStream++;
+    g_streams[handle] = fd;
+    return handle;
+}
+
+// Sends everything (waiting at most 10 s for room); MSG_NOSIGNAL keeps a
+// closed peer from raising SIGPIPE.
+bool TcpWrite(int stream, const std::string& bytes) {
+    int fd = Socket(stream);
+    if (fd < 0) return false;
+    auto end = Clock::now() + std::chrono::seconds(10);
+    for (size_t at = 0; at < bytes.size();) {
+        ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (n > 0) {
+            at += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, MsLeft(end)) <= 0) return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// True only when the peer closed the stream: false on an error, when the
+// deadline passes first, or when more than maxBytes arrive (out then holds
+// the first maxBytes). The deadline is a Millisecs() reading; the wait
+// itself is measured in real time from now.
+bool TcpReadAll(int stream, std::string& out, int deadlineMs, size_t maxBytes) {
+    out.clear();
+    int fd = Socket(stream);
+    if (fd < 0) return false;
+    int64_t left = int64_t(deadlineMs) - NowMs();
+    auto end = Clock::now() + std::chrono::milliseconds(std::max<int64_t>(0, left));
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n == 0) return true;
+        if (n > 0) {
+            if (out.size() + size_t(n) > maxBytes) {
+                out.append(buf, maxBytes - out.size());
+                return false;
+            }
+            out.append(buf, size_t(n));
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        int wait = MsLeft(end);
+        if (wait <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        int r = ::poll(&p, 1, wait);
+        if (r < 0 && errno != EINTR) return false;
+        if (r == 0) return false;
+    }
+}
+
+void TcpClose(int stream) {
+    auto it = g_streams.find(stream);
+    if (it == g_streams.end()) return;
+    ::close(it->second);
+    g_streams.erase(it);
+}
+
+void RedirectHost(const std::string& host, const std::string& toHost, int toPort) {
+    g_redirects[host] = Redirect{toHost, toPort};
+}
