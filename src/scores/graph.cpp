@@ -13,7 +13,6 @@
 
 std::optional<Scores> ThisIsHigh;
 int fscroll = 0, HoldMe = 0;
-int Mybadges = 0;
 std::string BadgeT[17];
 
 namespace {
@@ -171,6 +170,8 @@ void DrawDetail(const Scores& r, int x, int w, int mode) {
 int DrawHistory(std::list<Scores>& list, bool withScores, int x, int w, int mode, int level, int flags, int draw) {
     const Scores* table[TableRows + 1];
     int64_t best = BuildTable(list, mode, level, flags, table);
+    // The global table keeps copies: the list may be trimmed or re-read.
+    for (int i = 1; i <= TableRows; i++) HighTable[i] = table[i] ? *table[i] : Scores{};
     Selection sel;
     if (draw) DrawChart(list, x, w, mode, level, flags, best, table, sel);
     SetFont(Font[3]);
