@@ -91,24 +91,6 @@ SDL_Keycode UsKeycodeAt(SDL_Scancode sc) {
     return SDLK_UNKNOWN;
 }
 
-// Decodes UTF-8 text and queues each Latin-1 character; others are dropped.
-void QueueText(const char* utf8, platform::InputState& input) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        unsigned cp;
-        int extra;
-        if (*s < 0x80) cp = *s, extra = 0;
-        else if ((*s & 0xE0) == 0xC0) cp = *s & 0x1F, extra = 1;
-        else if ((*s & 0xF0) == 0xE0) cp = *s & 0x0F, extra = 2;
-        else if ((*s & 0xF8) == 0xF0) cp = *s & 0x07, extra = 3;
-        else cp = 0xFFFF, extra = 0;    // a stray continuation byte
-        s++;
-        for (; extra > 0 && (*s & 0xC0) == 0x80; extra--, s++) cp = (cp << 6) | (*s & 0x3F);
-        if (extra > 0) cp = 0xFFFF;     // cut short
-        if (cp >= 32 && cp <= 255 && cp != 127) input.chars.push_back(static_cast<int>(cp));
-    }
-}
-
 // Key presses that type a control character as well.
 void QueueControlChar(int code, platform::InputState& input) {
     switch (code) {
@@ -217,6 +199,24 @@ int VirtualKey(int sdlKeycode, int sdlScancode) {
     return CodeForKeycode(UsKeycodeAt(static_cast<SDL_Scancode>(sdlScancode)));
 }
 
+// Appends the Latin-1 characters of UTF-8 text; others are dropped.
+void AppendLatin1(const char* utf8, std::vector<int>& out) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        unsigned cp;
+        int extra;
+        if (*s < 0x80) cp = *s, extra = 0;
+        else if ((*s & 0xE0) == 0xC0) cp = *s & 0x1F, extra = 1;
+        else if ((*s & 0xF0) == 0xE0) cp = *s & 0x0F, extra = 2;
+        else if ((*s & 0xF8) == 0xF0) cp = *s & 0x07, extra = 3;
+        else cp = 0xFFFF, extra = 0;    // a stray continuation byte
+        s++;
+        for (; extra > 0 && (*s & 0xC0) == 0x80; extra--, s++) cp = (cp << 6) | (*s & 0x3F);
+        if (extra > 0) cp = 0xFFFF;     // cut short
+        if (cp >= 32 && cp <= 255 && cp != 127) out.push_back(static_cast<int>(cp));
+    }
+}
+
 // Opens the game controllers present now (up to four).
 void Open() {
     if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
@@ -249,7 +249,7 @@ void Pump(platform::InputState& input) {
                 HandleKey(e.key, input);
                 break;
             case SDL_TEXTINPUT:
-                QueueText(e.text.text, input);
+                AppendLatin1(e.text.text, input.chars);
                 break;
             case SDL_MOUSEMOTION:
                 input.mouseX = static_cast<float>(e.motion.x);

@@ -1,6 +1,8 @@
 // real_input.h - SDL events turned into the common layer's input state.
 #pragma once
 
+#include <vector>
+
 #include "platform/backend.h"
 
 namespace realinput {
@@ -13,5 +15,7 @@ void Close();
 void Pump(platform::InputState& input);
 // The Windows virtual-key code of an SDL key (keycode, scancode); 0 if none.
 int VirtualKey(int sdlKeycode, int sdlScancode);
+// Appends the Latin-1 characters (32..255) of UTF-8 text; others are dropped.
+void AppendLatin1(const char* utf8, std::vector<int>& out);
 
 }  // namespace realinput

@@ -2,7 +2,7 @@
 //
 // One vertex array and one static index buffer of quads. The fragment work
 // is kept tiny because Mesa's software rasteriser pays for every instruction
-// per pixel: one shader per blend family, no branches, no uniforms per quad.
+// per pixel: two tiny shaders, no uniforms per quad.
 #include "platform/real_render.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ struct Vertex {
 // 16384 quads keep every index within 16 bits.
 constexpr int kMaxQuads = 16384;
 
-enum Program { PROG_PLAIN, PROG_SOLID, PROG_SHADE, PROG_COUNT };
+enum Program { PROG_PLAIN, PROG_SOLID, PROG_COUNT };
 
 struct RenderState {
     bool ready = false;
@@ -60,9 +60,8 @@ void main() {
 }
 )";
 
-// Solid drawing ignores alpha but keeps masked pixels out (alpha < 128).
-// Shade multiplies with the screen; its transparent parts fade towards white
-// so they leave the screen as it was.
+// Solid drawing does not blend, but keeps holes where the modulated alpha
+// is below one half, so masked images stay masked.
 const char* kFragmentShaders[PROG_COUNT] = {
     R"(#version 330 core
 in vec2 vUV; in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
@@ -71,16 +70,9 @@ void main() { oColor = texture(uTex, vUV) * vColor; }
     R"(#version 330 core
 in vec2 vUV; in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
 void main() {
-    vec4 t = texture(uTex, vUV);
-    if (t.a < 0.5) discard;
-    oColor = vec4(t.rgb * vColor.rgb, 1.0);
-}
-)",
-    R"(#version 330 core
-in vec2 vUV; in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
-void main() {
     vec4 c = texture(uTex, vUV) * vColor;
-    oColor = vec4(mix(vec3(1.0), c.rgb, c.a), 1.0);
+    if (c.a < 0.5) discard;
+    oColor = vec4(c.rgb, 1.0);
 }
 )"};
 
@@ -135,11 +127,7 @@ GLuint LinkProgram(const char* fragmentSource) {
 }
 
 // Which shader a blend mode draws with.
-Program ProgramFor(int blend) {
-    if (blend == BLEND_SOLID) return PROG_SOLID;
-    if (blend == BLEND_SHADE) return PROG_SHADE;
-    return PROG_PLAIN;
-}
+Program ProgramFor(int blend) { return blend == BLEND_SOLID ? PROG_SOLID : PROG_PLAIN; }
 
 // Sets the fixed-function blending of a blend mode.
 void ApplyBlend(int blend) {
