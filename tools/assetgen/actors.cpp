@@ -1,0 +1,175 @@
+// actors.cpp - the ball and spike strips: ten frames per scenery set. Both
+// take part in the pixel-exact crash test, so their alpha is hard (0 or 255)
+// while shading and highlights live inside the silhouette.
+#include "assets.h"
+#include "scenes.h"
+
+namespace {
+constexpr int Frame = 64;
+constexpr float BallR = 30;            // every ball frame: the same disc
+constexpr float BallC = Frame / 2.0f;
+
+// Period of each ball pattern's rotational symmetry, in degrees: the ten
+// frames turn the ball through one period, so the roll loops seamlessly.
+float patternPeriod(BallLook look) {
+    switch (look) {
+        case BallLook::Stripes: return 180;
+        case BallLook::Spots: return 72;
+        default: return 120;
+    }
+}
+
+// Pattern colour at a point of the ball's unit disc, already turned.
+Col ballPattern(const Scene& s, float u, float v) {
+    float r = std::hypot(u, v), phi = std::atan2(v, u);
+    switch (s.ballLook) {
+        case BallLook::Beach: {
+            if (r < 0.22f) return s.ballB;
+            int seg = int(std::floor((phi + Pi) / (Pi / 3)));
+            return seg % 2 ? s.ballA : mix(s.ballA, s.ballB, 0.15f + 0.7f * (seg % 4 == 0));
+        }
+        case BallLook::Stripes: {
+            float d = std::fabs(v);
+            if (d < 0.28f) return s.ballB;
+            if (d < 0.36f) return shade(s.ballA, 0.7f);
+            return s.ballA;
+        }
+        case BallLook::Spots: {
+            if (r < 0.24f) return s.ballB;
+            for (int k = 0; k < 5; ++k) {
+                float a = k * 2 * Pi / 5;
+                if (std::hypot(u - 0.66f * std::cos(a), v - 0.66f * std::sin(a)) < 0.2f) return s.ballB;
+            }
+            return s.ballA;
+        }
+        case BallLook::Swirl: {
+            float t = std::sin(3 * phi + 7 * r);
+            return mix(s.ballA, s.ballB, smooth(-0.15f, 0.15f, t));
+        }
+        case BallLook::Moon: {
+            Col c = s.ballA;
+            for (int k = 0; k < 3; ++k)
+                for (int j = 0; j < 3; ++j) {
+                    float a = k * 2 * Pi / 3 + j * 0.9f, rr = 0.25f + 0.22f * j, cr = 0.16f - 0.035f * j;
+                    float d = std::hypot(u - rr * std::cos(a), v - rr * std::sin(a));
+                    if (d < cr) c = mix(s.ballB, s.ballA, 0.35f * d / cr);
+                    else if (d < cr + 0.05f) c = shade(s.ballA, 1.15f);
+                }
+            return c;
+        }
+    }
+    return s.ballA;
+}
+
+// A lit sphere: pattern turned by `turn` degrees (clockwise on screen).
+Canvas ball(const Scene& s, float turn) {
+    Canvas c(Frame, Frame);
+    float a = turn * Pi / 180, ca = std::cos(a), sa = std::sin(a);
+    const float lx = -0.45f, ly = -0.6f, lz = 0.66f;  // light from the upper left
+    for (int y = 0; y < Frame; ++y)
+        for (int x = 0; x < Frame; ++x) {
+            float px = x + 0.5f - BallC, py = y + 0.5f - BallC;
+            if (std::hypot(px, py) > BallR) continue;
+            float nx = px / BallR, ny = py / BallR;
+            float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+            // Turn the surface back by the roll to find which pattern point shows here.
+            float u = nx * ca + ny * sa, v = -nx * sa + ny * ca;
+            // Squash towards the rim so the pattern wraps round the sphere.
+            float k = 1 / (1 + 0.35f * (1 - nz));
+            Col base = ballPattern(s, u * k, v * k);
+            float diff = std::max(0.0f, nx * lx + ny * ly + nz * lz);
+            float rz = 2 * diff * nz - lz;  // reflection towards the viewer
+            float spec = std::pow(std::max(0.0f, rz), 28.0f);
+            Col lit = shade(base, 0.42f + 0.75f * diff);
+            lit = mix(lit, hex(0xFFFFFF), 0.85f * spec);
+            float rim = smooth(0.86f, 1.0f, std::hypot(nx, ny));
+            lit = mix(lit, shade(base, 0.25f), 0.55f * rim);
+            lit.a = 1;
+            c.at(x, y) = lit;
+        }
+    return c;
+}
+
+// One thorn with inward-bowed sides: its base spans mid +- halfBase on
+// y = by, its tip is at (ax, ay) and may lean away from the middle.
+std::vector<float> thorn(float mid, float halfBase, float ax, float ay, float by) {
+    std::vector<float> poly;
+    auto side = [&](float bx, float sign, bool upwards) {
+        float cx = lerp(bx, ax, 0.62f) + sign * halfBase * 0.25f, cy = lerp(by, ay, 0.45f);
+        for (int i = 0; i <= 12; ++i) {
+            float t = upwards ? i / 12.0f : 1 - i / 12.0f, m = 1 - t;
+            poly.push_back(m * m * bx + 2 * m * t * cx + t * t * ax);
+            poly.push_back(m * m * by + 2 * m * t * cy + t * t * ay);
+        }
+    };
+    side(mid - halfBase, 1, true);
+    side(mid + halfBase, -1, false);
+    return poly;
+}
+
+// A cluster of three thorns on a root; `level` 0..9 tints its glowing core.
+Canvas spike(const Scene& s, int level) {
+    Canvas c(Frame, Frame);
+    struct Prong { std::vector<float> poly; float mid, ax, ay; };
+    const Prong prongs[3] = {{thorn(17, 12, 9, 20, 60), 17, 9, 20}, {thorn(47, 12, 55, 20, 60), 47, 55, 20},
+                             {thorn(32, 15, 32, -3, 60), 32, 32, -3}};
+    auto band = [](float x, float y) { return sdBox(x, y, 32, 61, 26, 3, 2); };
+    auto shape = [&](float x, float y) {
+        float d = band(x, y);
+        for (const Prong& p : prongs) d = std::min(d, sdPolygon(x, y, p.poly));
+        return d;
+    };
+
+    float warm = 0.9f + 0.025f * level;
+    Col light = shade(s.spikeLight, warm), dark = shade(s.spikeDark, warm);
+    Col edge = shade(s.spikeDark, 0.45f);
+    Col gem = mix(s.spikeGem, hsv(0.62f - 0.07f * level, 0.8f, 1), 0.45f);
+    fill(c, shape, [&](float x, float y) {
+        float d = shape(x, y);
+        // The front-most prong under this point decides the facet.
+        const Prong* on = nullptr;
+        for (const Prong& p : prongs)
+            if (sdPolygon(x, y, p.poly) < 0) on = &p;
+        Col p;
+        if (!on || y > 58) {
+            p = mix(dark, light, 0.3f * clamp01((63 - y) / 6));
+        } else {
+            float h = clamp01((y - on->ay) / (60 - on->ay));   // 0 at the tip, 1 at the base
+            bool lit = x < lerp(on->ax, on->mid, h);  // the ridge runs from the tip to the base's middle
+            p = lit ? mix(shade(light, 1.25f), light, h) : mix(light, dark, 0.6f + 0.4f * h);
+            float inner = sdPolygon(x, y, on->poly);
+            if (lit && inner > -2.6f && inner < -1.2f && h < 0.8f) p = mix(p, hex(0xFFFFFF), 0.5f);
+        }
+        if (d > -1.3f) p = mix(p, edge, 0.9f);
+        float g = std::hypot(x - 32, (y - 46) * 0.8f);  // glowing core at the foot of the tall thorn
+        if (g < 5) p = mix(p, gem, smooth(5, 1.8f, g));
+        p.a = 1;
+        return p;
+    });
+    return c;
+}
+}  // namespace
+
+// Frame set x 10 + k shows the ball of set `set` turned by k tenths of its pattern period.
+std::vector<Canvas> ballFrames() {
+    std::vector<Canvas> frames;
+    for (int set = 0; set < SceneCount; ++set)
+        for (int k = 0; k < 10; ++k) {
+            Canvas c = ball(scene(set), k * patternPeriod(scene(set).ballLook) / 10);
+            hardenAlpha(c);
+            frames.push_back(std::move(c));
+        }
+    return frames;
+}
+
+// Frame set x 10 + (level - 1): the spike of one level in one scenery set.
+std::vector<Canvas> spikeFrames() {
+    std::vector<Canvas> frames;
+    for (int set = 0; set < SceneCount; ++set)
+        for (int k = 0; k < 10; ++k) {
+            Canvas c = spike(scene(set), k);
+            hardenAlpha(c);
+            frames.push_back(std::move(c));
+        }
+    return frames;
+}

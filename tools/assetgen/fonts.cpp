@@ -1,0 +1,43 @@
+// fonts.cpp - copies the four font faces from Debian's font packages into
+// Files/Common/ under the names the game's font tables use. The set-up
+// script installs the packages; src/shell/font_credits.h names their makers.
+#include <cstdio>
+#include <filesystem>
+
+#include "assets.h"
+
+const char* const MainFontFile = "SVBasicManual.ttf";
+const char* const LargeFontFile = "November.ttf";
+const char* const SubFontFile = "Blue Highway.ttf";
+const char* const DisplayFontFile = "Acknowledge TT ZMT.ttf";
+
+namespace {
+struct FontCopy {
+    const char* target;
+    const char* source;
+    const char* package;
+};
+// Clean sans for small screens, a squarer sans for large ones, a rounded bold
+// face for titles and prompts, a heavy sans for the display family.
+const FontCopy Fonts[] = {
+    {MainFontFile, "/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf", "fonts-open-sans"},
+    {LargeFontFile, "/usr/share/fonts/truetype/play/Play-Regular.ttf", "fonts-play"},
+    {SubFontFile, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa"},
+    {DisplayFontFile, "/usr/share/fonts/truetype/lato/Lato-Black.ttf", "fonts-lato"},
+};
+}  // namespace
+
+// Copies each face; a missing one names the package to install.
+bool copyFonts(const std::string& commonDir) {
+    namespace fs = std::filesystem;
+    bool ok = true;
+    for (const FontCopy& f : Fonts) {
+        std::error_code ec;
+        fs::copy_file(f.source, fs::path(commonDir) / f.target, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: %s is missing (install %s with scripts/setup.sh)\n", f.source, f.package);
+            ok = false;
+        }
+    }
+    return ok;
+}

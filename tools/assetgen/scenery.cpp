@@ -1,0 +1,295 @@
+// scenery.cpp - the backdrop rows (bg.png) and floor rows (floor.png): four
+// 640 x 16 rows per scenery set, seamless left to right because the game
+// scrolls them, and bright because the game shades each row with a grey.
+#include "assets.h"
+#include "brush.h"
+#include "scenes.h"
+
+namespace {
+constexpr int RowW = 640, RowH = 16;
+
+// Base colour with a gentle cloudy variation.
+void wash(Canvas& c, Col base, float depth, uint32_t seed) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            float n = fbmX(x, y, RowW, 80, 4, seed);
+            c.at(x, y) = shade(base, 1 - depth + 2 * depth * n);
+            c.at(x, y).a = 1;
+        }
+}
+
+// One puffy cloud: a few overlapping ellipses, lit from above.
+void cloud(Canvas& c, Rng& rng, Col light) {
+    float cx = rng.range(0, RowW), cy = rng.range(7, 11);
+    int parts = rng.irange(3, 5);
+    float w = rng.range(14, 30);
+    for (int i = 0; i < parts; ++i) {
+        float px = cx + rng.range(-w, w), py = cy + rng.range(-1.5f, 1.5f);
+        float rx = rng.range(6, 13), ry = rng.range(2.5f, 4.5f);
+        ellipse(c, px, py + 0.8f, rx, ry, 0, shade(light, 0.9f), 1.5f);
+        ellipse(c, px, py, rx * 0.9f, ry * 0.85f, 0, light, 1.5f);
+    }
+}
+
+// Backdrop detail by style, painted over the wash.
+void skyDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
+    Col acc = s.skyAccent;
+    switch (s.skyStyle) {
+        case Sky::Clouds:
+            for (int i = 0, n = rng.irange(1, 3); i < n; ++i) cloud(c, rng, withAlpha(acc, 0.9f));
+            break;
+        case Sky::Haze:
+            for (int i = 0; i < 14; ++i)
+                ellipse(c, rng.range(0, RowW), rng.range(2, 14), rng.range(30, 110), rng.range(0.7f, 1.6f), 0,
+                        withAlpha(acc, rng.range(0.25f, 0.5f)), 1.5f);
+            for (int i = 0, n = rng.irange(-2, 1); i < n; ++i) {  // now and then a distant bird
+                float x = rng.range(0, RowW), y = rng.range(4, 10);
+                stroke(c, x - 3, y - 1, x, y + 0.5f, 0.9f, withAlpha(shade(s.sky, 0.55f), 0.8f));
+                stroke(c, x, y + 0.5f, x + 3, y - 1, 0.9f, withAlpha(shade(s.sky, 0.55f), 0.8f));
+            }
+            break;
+        case Sky::Bubbles:
+            for (int x = 0; x < RowW; ++x) {  // light shafts from the surface
+                float shaft = std::pow(fbmX(x, 0, RowW, 40, 2, seed + 9), 3.0f);
+                for (int y = 0; y < RowH; ++y) c.glow(x, y, acc, 0.15f * shaft);
+            }
+            for (int i = 0; i < 8; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(3, 13), r = rng.range(1.2f, 3.2f);
+                ellipse(c, x, y, r, r, 0, withAlpha(acc, 0.55f), 1.2f);
+                ellipse(c, x, y, r - 0.8f, r - 0.8f, 0, withAlpha(s.sky, 0.6f), 1);
+                spark(c, x - r * 0.35f, y - r * 0.35f, 0.6f, acc, 0.9f);
+            }
+            break;
+        case Sky::Embers:
+            for (int i = 0; i < 10; ++i)
+                ellipse(c, rng.range(0, RowW), rng.range(3, 13), rng.range(20, 60), rng.range(2, 4), 0,
+                        withAlpha(shade(s.sky, 0.7f), 0.5f), 3);
+            for (int i = 0; i < 22; ++i)
+                spark(c, rng.range(0, RowW), rng.range(2, 14), rng.range(0.6f, 1.2f), acc, rng.range(0.6f, 1));
+            break;
+        case Sky::Stars:
+            for (int x = 0; x < RowW; ++x)  // faint nebula
+                for (int y = 0; y < RowH; ++y) {
+                    float n = smooth(0.55f, 0.85f, fbmX(x, y, RowW, 160, 4, seed + 3));
+                    c.glow(x, y, hex(0xF08ACC), 0.35f * n);
+                }
+            for (int i = 0; i < 40; ++i)
+                spark(c, rng.range(0, RowW), rng.range(1, 15), rng.range(0.4f, 0.8f), acc, rng.range(0.5f, 1));
+            for (int i = 0; i < 3; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(5, 11);
+                stroke(c, x - 4, y, x + 4, y, 0.5f, withAlpha(acc, 0.7f));
+                stroke(c, x, y - 4, x, y + 4, 0.5f, withAlpha(acc, 0.7f));
+                spark(c, x, y, 1.1f, acc, 1);
+            }
+            break;
+        case Sky::Aurora:
+            for (int x = 0; x < RowW; ++x) {
+                float band = 8 + 5 * std::sin(x * 2 * Pi / RowW * 3 + fbmX(x, 0, RowW, 80, 2, seed) * 4);
+                float strength = 0.6f * fbmX(x, 5, RowW, 40, 3, seed + 1);
+                for (int y = 0; y < RowH; ++y) {
+                    float d = std::fabs(y - band);
+                    c.glow(x, y, acc, strength * std::exp(-d * d / 10));
+                }
+            }
+            for (int i = 0; i < 14; ++i)
+                spark(c, rng.range(0, RowW), rng.range(1, 15), 0.5f, hex(0xFFFFFF), rng.range(0.4f, 0.9f));
+            break;
+        case Sky::Leaves:
+            for (int i = 0; i < 18; ++i) {
+                Col leaf = mix(acc, hex(0xF0C030), rng.uni());
+                ellipse(c, rng.range(0, RowW), rng.range(3, 13), rng.range(1.8f, 3), rng.range(0.8f, 1.3f),
+                        rng.range(0, Pi), withAlpha(leaf, 0.85f), 1);
+            }
+            break;
+        case Sky::Sparkles:
+            for (int i = 0; i < 10; ++i) cloud(c, rng, withAlpha(hex(0xFFE8F6), 0.7f));
+            for (int i = 0; i < 16; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(3, 13);
+                stroke(c, x - 2.5f, y, x + 2.5f, y, 0.6f, withAlpha(acc, 0.8f));
+                stroke(c, x, y - 2.5f, x, y + 2.5f, 0.6f, withAlpha(acc, 0.8f));
+            }
+            break;
+        case Sky::Glints:
+            for (int i = 0; i < 12; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(3, 13);
+                ellipse(c, x, y, 1.4f, 3.2f, rng.range(-0.4f, 0.4f), withAlpha(acc, 0.5f), 1);
+                spark(c, x, y, 0.8f, acc, 0.8f);
+            }
+            break;
+        case Sky::Murk:
+            for (int i = 0; i < 12; ++i)
+                ellipse(c, rng.range(0, RowW), rng.range(2, 14), rng.range(15, 45), rng.range(2, 4), 0,
+                        withAlpha(shade(s.sky, 0.75f), 0.45f), 3);
+            for (int i = 0; i < 12; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(3, 13), r = rng.range(1, 2.5f);
+                ellipse(c, x, y, r, r, 0, withAlpha(acc, 0.5f), 1);
+                spark(c, x - r * 0.3f, y - r * 0.3f, 0.5f, hex(0xFFFFFF), 0.6f);
+            }
+            break;
+    }
+}
+
+// Ground texture by style.
+void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
+    Col acc = s.groundAccent, dark = s.groundDark;
+    switch (s.groundStyle) {
+        case Ground::Grass:
+            for (int i = 0; i < 700; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(2, 17), h = rng.range(2, 5);
+                Col blade = mix(dark, shade(s.ground, 1.2f), rng.uni());
+                stroke(c, x, y, x + rng.range(-1.5f, 1.5f), y - h, 0.8f, blade);
+            }
+            for (int i = 0; i < 26; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(3, 13);
+                Col petal = i % 3 == 0 ? hex(0xFFFFFF) : (i % 3 == 1 ? acc : hex(0xFF8AB8));
+                for (int p = 0; p < 5; ++p) {
+                    float a = p * 2 * Pi / 5;
+                    ellipse(c, x + std::cos(a) * 1.3f, y + std::sin(a) * 1.3f, 1, 1, 0, petal, 0.8f);
+                }
+                ellipse(c, x, y, 0.8f, 0.8f, 0, hex(0xFFB020), 0.8f);
+            }
+            break;
+        case Ground::Sand:
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    float warp = fbmX(x, y, RowW, 64, 2, seed + 4) * 24;
+                    float ripple = 0.5f + 0.5f * std::sin((x + y * 2.2f + warp) * 2 * Pi / 16);
+                    c.at(x, y) = mix(c.at(x, y), shade(acc, 1.05f), 0.35f * ripple * ripple);
+                }
+            for (int i = 0; i < 260; ++i)
+                ellipse(c, rng.range(0, RowW), rng.range(0, 16), 0.6f, 0.6f, 0, withAlpha(dark, 0.6f), 0.7f);
+            break;
+        case Ground::Seabed:
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    float d1, d2;
+                    voronoiX(x, y * 1.6f, RowW, 20, seed + 5, d1, d2);
+                    float net = 1 - smooth(0, 3.5f, d2 - d1);
+                    c.glow(x, y, acc, 0.3f * net * net);
+                }
+            for (int i = 0; i < 30; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(3, 14);
+                ellipse(c, x, y, rng.range(1.5f, 3), rng.range(1, 2), rng.range(0, Pi), mix(dark, s.ground, 0.4f), 1);
+                spark(c, x - 0.8f, y - 0.6f, 0.5f, hex(0xFFFFFF), 0.5f);
+            }
+            break;
+        case Ground::Basalt:
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    float d1, d2;
+                    voronoiX(x, y * 1.4f, RowW, 26, seed + 6, d1, d2);
+                    float crack = 1 - smooth(0.5f, 4, d2 - d1);
+                    float rock = 0.75f + 0.35f * smooth(0, 12, d1);
+                    Col p = shade(c.at(x, y), rock);
+                    c.at(x, y) = mix(p, acc, crack);
+                    float core = 1 - smooth(0, 1.2f, d2 - d1);
+                    c.at(x, y) = mix(c.at(x, y), hex(0xFFE070), core);
+                }
+            break;
+        case Ground::Metal:
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    int px = x % 80;
+                    float bevel = px == 0 ? 0.55f : (px == 1 ? 1.25f : (px == 79 ? 0.75f : 1));
+                    float brushed = 0.94f + 0.08f * hash2(x / 3, y, seed);
+                    c.at(x, y) = shade(c.at(x, y), bevel * brushed);
+                }
+            for (int x = 8; x < RowW; x += 80) {
+                ellipse(c, x, 4, 1.2f, 1.2f, 0, shade(dark, 0.8f), 0.8f);
+                ellipse(c, x - 0.3f, 3.7f, 0.6f, 0.6f, 0, hex(0xFFFFFF), 0.8f);
+            }
+            for (int x = 0; x < RowW; ++x) {
+                float pulse = 0.5f + 0.5f * std::sin(x * 2 * Pi / 160);
+                c.glow(x, 12, acc, 0.5f + 0.4f * pulse);
+                c.glow(x, 11, acc, 0.2f);
+                c.glow(x, 13, acc, 0.2f);
+            }
+            break;
+        case Ground::Ice:
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    float d1, d2;
+                    voronoiX(x, y * 1.5f, RowW, 32, seed + 7, d1, d2);
+                    float crack = 1 - smooth(0, 1.4f, d2 - d1);
+                    c.at(x, y) = mix(c.at(x, y), dark, 0.25f * smooth(4, 16, d1));
+                    c.at(x, y) = mix(c.at(x, y), acc, 0.8f * crack);
+                }
+            for (int i = 0; i < 16; ++i) spark(c, rng.range(0, RowW), rng.range(1, 15), 0.6f, acc, 0.9f);
+            break;
+        case Ground::Litter:
+            for (int i = 0; i < 180; ++i) {
+                Col leaf = mix(mix(hex(0xD04A1A), acc, rng.uni()), dark, rng.range(0, 0.4f));
+                ellipse(c, rng.range(0, RowW), rng.range(1, 15), rng.range(2, 4), rng.range(1, 1.8f),
+                        rng.range(0, Pi), leaf, 0.9f);
+            }
+            break;
+        case Ground::Candy:
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    float t = std::fmod(float(x + y * 1.5f), 32.0f);
+                    float stripe = smooth(0, 1.2f, t) * (1 - smooth(14, 15.2f, t));
+                    c.at(x, y) = mix(c.at(x, y), dark, 0.75f * stripe);
+                }
+            for (int x = 0; x < RowW; ++x) c.glow(x, 3, acc, 0.35f);
+            break;
+        case Ground::Crystal:
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    float d1, d2;
+                    voronoiX(x, y * 1.5f, RowW, 20, seed + 8, d1, d2);
+                    float edge = 1 - smooth(0, 1.3f, d2 - d1);
+                    float facet = 0.8f + 0.4f * hash2(int(d1 * 3), int(d2), seed);
+                    c.at(x, y) = mix(shade(c.at(x, y), facet), acc, 0.75f * edge);
+                }
+            break;
+        case Ground::Sludge:
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    float swirl = fbmX(x + 8 * std::sin(y * 0.6f), y, RowW, 40, 3, seed + 9);
+                    c.at(x, y) = mix(c.at(x, y), dark, 0.5f * smooth(0.45f, 0.75f, swirl));
+                }
+            for (int i = 0; i < 24; ++i) {
+                float x = rng.range(0, RowW), y = rng.range(3, 13), r = rng.range(1, 2.2f);
+                ellipse(c, x, y, r, r, 0, withAlpha(acc, 0.7f), 0.8f);
+                spark(c, x - 0.4f, y - 0.4f, 0.5f, hex(0xFFFFFF), 0.7f);
+            }
+            break;
+    }
+    for (Col& p : c.px) p.a = 1;  // floor rows stay opaque: nothing shows through them
+}
+}  // namespace
+
+// Four backdrop rows per set, 40 in all.
+std::vector<Canvas> backdropRows() {
+    std::vector<Canvas> rows;
+    for (int set = 0; set < SceneCount; ++set)
+        for (int f = 0; f < 4; ++f) {
+            const Scene& s = scene(set);
+            uint32_t seed = uint32_t(1000 + set * 10 + f);
+            Canvas c(RowW, RowH);
+            c.tilesX = true;
+            wash(c, s.sky, 0.06f, seed);
+            Rng rng(seed);
+            skyDetail(c, s, rng, seed);
+            for (Col& p : c.px) p.a = 1;
+            rows.push_back(std::move(c));
+        }
+    return rows;
+}
+
+// Four floor rows per set, 40 in all.
+std::vector<Canvas> floorRows() {
+    std::vector<Canvas> rows;
+    for (int set = 0; set < SceneCount; ++set)
+        for (int f = 0; f < 4; ++f) {
+            const Scene& s = scene(set);
+            uint32_t seed = uint32_t(2000 + set * 10 + f);
+            Canvas c(RowW, RowH);
+            c.tilesX = true;
+            wash(c, s.ground, 0.12f, seed);
+            Rng rng(seed);
+            groundDetail(c, s, rng, seed);
+            rows.push_back(std::move(c));
+        }
+    return rows;
+}

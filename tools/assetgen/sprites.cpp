@@ -1,0 +1,112 @@
+// sprites.cpp - the award star, the shot, the spark and the badge sheet.
+// All are white or near-white where the game tints them, with soft glows
+// (none of them takes part in a pixel-exact test).
+#include "assets.h"
+#include "brush.h"
+
+namespace {
+// Corners of a star with `points` tips, centred at (cx, cy).
+std::vector<float> starPoints(float cx, float cy, float outer, float inner, int points, float turn = 0) {
+    std::vector<float> v;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = turn - Pi / 2 + i * Pi / points, r = i % 2 ? inner : outer;
+        v.push_back(cx + r * std::cos(a));
+        v.push_back(cy + r * std::sin(a));
+    }
+    return v;
+}
+
+// Bevelled star: each tip has a lit and a shaded half, like a cut gem.
+void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float round, Col light, Col dark) {
+    auto pts = starPoints(cx, cy, outer, inner, 5);
+    auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - round; };
+    fill(c, shape, [&](float x, float y) {
+        float a = std::atan2(y - cy, x - cx) + Pi / 2;                  // 0 at the top tip
+        float local = std::fmod(a + 10 * Pi, 2 * Pi / 5) / (2 * Pi / 5); // 0..1 across one tip
+        float sideLight = local < 0.5f ? 1.0f : 0.0f;
+        float tipAngle = std::floor(std::fmod(a + 10 * Pi + Pi / 5, 2 * Pi) / (2 * Pi / 5)) * 2 * Pi / 5;
+        float facing = 0.5f + 0.5f * std::cos(tipAngle + Pi / 3);        // tips towards the upper left are brighter
+        float r = std::hypot(x - cx, y - cy) / outer;
+        Col p = mix(dark, light, 0.35f + 0.4f * sideLight + 0.25f * facing);
+        p = mix(hex(0xFFFFFF), p, smooth(0.05f, 0.5f, r));
+        if (shape(x, y) > -2.5f) p = mix(p, hex(0xFFFFFF), 0.5f);
+        return p;
+    });
+}
+}  // namespace
+
+// The award star: 256 x 256, centred, a bevelled white star in a soft halo.
+Canvas starImage() {
+    Canvas c(256, 256);
+    auto pts = starPoints(128, 128, 100, 44, 5);
+    auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - 3; };
+    halo(c, shape, hex(0xFFFFFF), 24, 0.55f);
+    spark(c, 128, 128, 70, hex(0xFFFFFF), 0.35f);
+    bevelStar(c, 128, 128, 100, 44, 3, hex(0xFFFFFF), hex(0xB8B8C8));
+    return c;
+}
+
+// A shot: a bright round pellet, 8 x 8.
+Canvas bulletImage() {
+    Canvas c(8, 8);
+    fill(c, [](float x, float y) { return sdCircle(x, y, 4, 4, 3.2f); }, hex(0xE8E8E8));
+    fill(c, [](float x, float y) { return sdCircle(x, y, 3.4f, 3.4f, 1.6f); }, hex(0xFFFFFF));
+    return c;
+}
+
+// A spark: a small four-pointed twinkle, 16 x 16.
+Canvas babystarImage() {
+    Canvas c(16, 16);
+    spark(c, 8, 8, 3.2f, hex(0xFFFFFF), 0.7f);
+    auto pts = starPoints(8, 8, 7.5f, 1.6f, 4);
+    fill(c, [&](float x, float y) { return sdPolygon(x, y, pts); }, hex(0xFFFFFF));
+    fill(c, [](float x, float y) { return sdCircle(x, y, 8, 8, 1.8f); }, hex(0xFFFFFF));
+    return c;
+}
+
+// Sixteen medals: four metals by four emblems.
+std::vector<Canvas> badgeFrames() {
+    const Col metals[4][2] = {{hex(0xE8A070), hex(0x8A4A2A)},   // bronze
+                              {hex(0xF0F4FA), hex(0x8090A8)},   // silver
+                              {hex(0xFFE070), hex(0xB07A10)},   // gold
+                              {hex(0x9AF0FF), hex(0x3A70C0)}};  // crystal
+    std::vector<Canvas> frames;
+    for (int i = 0; i < 16; ++i) {
+        Col light = metals[i / 4][0], dark = metals[i / 4][1];
+        Canvas c(64, 64);
+        // Ribbon tails behind the medal.
+        Col ribbon = hsv(0.08f * i, 0.7f, 0.9f);
+        fill(c, [](float x, float y) { return sdPolygon(x, y, {18, 40, 28, 40, 24, 63, 19, 58, 14, 62}); }, ribbon);
+        fill(c, [](float x, float y) { return sdPolygon(x, y, {36, 40, 46, 40, 50, 62, 45, 58, 40, 63}); }, ribbon);
+        fill(c, [](float x, float y) { return sdCircle(x, y, 32, 28, 25); }, [&](float x, float y) {
+            float t = clamp01((x + y - 30) / 60);
+            return mix(light, dark, t);
+        });
+        fill(c, [](float x, float y) { return sdCircle(x, y, 32, 28, 19); }, [&](float x, float y) {
+            float t = clamp01((x + y - 30) / 60);
+            return mix(dark, light, 0.3f + 0.7f * t);
+        });
+        Col mark = mix(light, hex(0xFFFFFF), 0.6f);
+        switch (i % 4) {
+            case 0: {
+                auto pts = starPoints(32, 29, 13, 5.5f, 5);
+                fill(c, [&](float x, float y) { return sdPolygon(x, y, pts); }, mark);
+                break;
+            }
+            case 1:
+                fill(c, [](float x, float y) { return sdCircle(x, y, 32, 28, 9); }, mark);
+                fill(c, [](float x, float y) { return sdCircle(x, y, 29, 25, 3); }, hex(0xFFFFFF));
+                break;
+            case 2:
+                fill(c, [](float x, float y) { return sdPolygon(x, y, {32, 14, 42, 38, 22, 38}); }, mark);
+                break;
+            default:
+                fill(c, [](float x, float y) { return sdPolygon(x, y, {35, 13, 24, 31, 31, 31, 28, 43, 40, 24, 33, 24}); },
+                     mark);
+                break;
+        }
+        spark(c, 24, 18, 4, hex(0xFFFFFF), 0.5f);
+        frames.push_back(std::move(c));
+    }
+    return frames;
+}
