@@ -1,0 +1,149 @@
+// "Setup.ini": the bytes the writer produces, reading them back, and the
+// forgiving reader's cases.
+#include <gtest/gtest.h>
+
+#include "support/shell_fixture.h"
+
+namespace {
+
+class SetupFile : public ShellFixture {
+protected:
+    bool OpenDisplay() override { return false; }
+};
+
+// The default file, worked out line by line from the layout the writer follows.
+std::string DefaultFileBytes() {
+    std::string t = "[Graphics]\r\nFullscreen = False\r\nGFX Engine = OpenGL\r\nWidth=800\r\nHeight=600\r\n\r\n";
+    t += "[Audio]\r\nMaster = 50\r\nSound = 50\r\nMusic = 50\r\n";
+    std::vector<std::string> names = AudioDriverNames();
+    t += "AudioDriver = " + names[Options[14]] + "\r\n";
+    for (const std::string& name : names) t += "; AudioDriver = " + name + "\r\n";
+    t += "\r\n[Controls]\r\n";
+    t += "Key=0,38\r\nKey=3,37\r\nKey=5,39\r\nKey=8,40\r\nKey=10,90\r\nKey=11,88\r\nKey=12,67\r\nKey=13,86\r\n";
+    return t;
+}
+
+TEST_F(SetupFile, DefaultsWrittenExactly) {
+    EXPECT_EQ(FilesFile("Setup.ini"), "");
+    SaveIni();
+    EXPECT_EQ(FilesFile("Setup.ini"), DefaultFileBytes());
+}
+
+TEST_F(SetupFile, ReadingTheWrittenFileGivesTheSameValues) {
+    Options[1] = 1;
+    Options[5] = 1366;
+    Options[6] = 768;
+    Options[7] = 1;
+    Options[11] = 80;
+    Options[12] = 0;
+    Options[13] = 100;
+    Options[14] = AuxDriverCount - 1;
+    KeyV[20 + 10] = 301;
+    KeyV[0] = 87;
+    int options[100], keys[101];
+    std::copy(std::begin(Options), std::end(Options), options);
+    std::copy(std::begin(KeyV), std::end(KeyV), keys);
+    SaveIni();
+    std::string bytes = FilesFile("Setup.ini");
+    EXPECT_NE(bytes.find("ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..\r\n"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("Fullscreen = True\r\n"), std::string::npos);
+
+    std::fill(std::begin(Options), std::end(Options), 0);
+    std::fill(std::begin(KeyV), std::end(KeyV), 0);
+    EXPECT_TRUE(ReadSetupText(bytes));
+    for (int i = 0; i < 100; i++) EXPECT_EQ(Options[i], options[i]) << "slot " << i;
+    for (int i = 0; i < 101; i++) EXPECT_EQ(KeyV[i], keys[i]) << "binding " << i;
+}
+
+struct ReadCase {
+    const char* what;
+    const char* file;
+    int slot;           // Options slot checked, or -1 - KeyV index
+    int expected;
+};
+
+const ReadCase kReadCases[] = {
+    {"fullscreen on in any case", "Fullscreen = oN", 1, 1},
+    {"fullscreen true", "FULLSCREEN=true", 1, 1},
+    {"fullscreen false keeps earlier", "Fullscreen = True\nFullscreen = False", 1, 1},
+    {"fullscreen yes changes nothing", "Fullscreen = yes", 1, 0},
+    {"dx9", "GFX Engine = dx9", 3, 1},
+    {"dx7 without blank", "GFXENGINE=DX7", 3, 2},
+    {"unknown engine", "GFX Engine = Vulkan", 3, 0},
+    {"ess with 0", "ESS=0", 7, 1},
+    {"ess alone", "ESS", 7, 1},
+    {"width", "Width=1024", 5, 1024},
+    {"negative width", "WIDTH = -1024", 5, 1024},
+    {"width not a number", "Width=wide", 5, 0},
+    {"width trailing comment", "Width=1024 ; big", 5, 1024},
+    {"huge width saturates", "Width=-99999999999", 5, 2147483647},
+    {"later line wins", "Height=480\nHeight=720", 6, 720},
+    {"master", "Master = 75", 11, 75},
+    {"sound no upper limit", "Sound = 250", 12, 250},
+    {"music negative", "Music = -30", 13, 30},
+    {"key", "Key=12,65", -1 - 12, 65},
+    {"key signs dropped", "Key=-3,-40", -1 - 3, 40},
+    {"key without comma", "Key=42", -1 - 42, 42},
+    {"key slot 100 ignored", "Key=100,5", -1 - 100, 0},
+    {"key slot 99", "Key=99,5", -1 - 99, 5},
+    {"key blanks", "KEY = 7 , 88", -1 - 7, 88},
+    {"section headers and comments", "[Graphics]\n; Width=999\n\nnonsense\n", 5, 800},
+    {"second equals ends value", "Width=640=480", 5, 640},
+    {"cr dropped", "Height=720\r\n", 6, 720},
+};
+
+TEST_F(SetupFile, ReaderCases) {
+    for (const ReadCase& c : kReadCases) {
+        CreateGlobals();
+        std::fill(std::begin(Options), std::end(Options), 0);
+        Options[5] = 800;
+        if (c.slot <= -1 - 100) KeyV[100] = 0;
+        EXPECT_FALSE(ReadSetupText(c.file)) << c.what;
+        int got = c.slot >= 0 ? Options[c.slot] : KeyV[-1 - c.slot];
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
+TEST_F(SetupFile, ReaderLogsItsNotices) {
+    ReadSetupText("Fullscreen=on\nGFX Engine=DX9\nGFXEngine=dx7\nESS");
+    EXPECT_NE(LogText().find("\tSetting to Fullscreen\r\n\tDirectX 9 Mode\r\n\tDirectX 7 Mode\r\n"
+                             "\tAssuming Emergency Slow System values.\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SetupFile, AudioDriverMatchesExactlyAndTurnsAutomaticChoiceOff) {
+    ASSERT_GE(AuxDriverCount, 1);
+    std::string last = AuxDrivers[AuxDriverCount - 1];
+    std::string lower = last;
+    for (char& ch : lower) ch = char(std::tolower((unsigned char)ch));
+    ASSERT_NE(lower, last) << "the back-end name needs a capital for this case";
+
+    Options[14] = 0;
+    EXPECT_TRUE(ReadSetupText("AudioDriver = " + lower));
+    EXPECT_EQ(Options[14], 0);
+
+    EXPECT_TRUE(ReadSetupText("AudioDriver = " + last));
+    EXPECT_EQ(Options[14], AuxDriverCount - 1);
+
+    // A later line that names nothing does not undo an earlier match.
+    Options[14] = 0;
+    EXPECT_TRUE(ReadSetupText("AUDIODRIVER=" + last + "\nAudioDriver = nothing"));
+    EXPECT_EQ(Options[14], AuxDriverCount - 1);
+    EXPECT_TRUE(ReadSetupText("AudioDriver = " + AuxDrivers[0] + "\nAudioDriver=" + last));
+    EXPECT_EQ(Options[14], AuxDriverCount - 1);
+}
+
+TEST_F(SetupFile, FailedWriteKeepsTheOldFileAndIsLogged) {
+    SaveIni();
+    std::string before = FilesFile("Setup.ini");
+    Options[5] = 1600;
+    std::string files = FilesPath;
+    FilesPath = root + "no-such-folder/";
+    SaveIni();
+    FilesPath = files;
+    EXPECT_EQ(FilesFile("Setup.ini"), before);
+    EXPECT_NE(LogText().find("Could not write Setup.ini"), std::string::npos);
+}
+
+}  // namespace
