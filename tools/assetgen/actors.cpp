@@ -25,8 +25,8 @@ Col ballPattern(const Scene& s, float u, float v) {
     switch (s.ballLook) {
         case BallLook::Beach: {
             if (r < 0.22f) return s.ballB;
-            int seg = int(std::floor((phi + Pi) / (Pi / 3)));
-            return seg % 2 ? s.ballA : mix(s.ballA, s.ballB, 0.15f + 0.7f * (seg % 4 == 0));
+            int seg = int(std::floor((phi + Pi) / (Pi / 3)));  // six panels, two colours
+            return seg % 2 ? s.ballA : s.ballB;
         }
         case BallLook::Stripes: {
             float d = std::fabs(v);

@@ -120,11 +120,16 @@ void save(const std::string& dir, const char* name, const Canvas& c) {
 void writePreview(const std::string& dir, const std::string& commonDir) {
     auto bg = backdropRows(), floor = floorRows(), balls = ballFrames(), spikes = spikeFrames();
     Canvas star = starImage(), bullet = bulletImage(), baby = babystarImage();
+    // Every set's scene at full size, and all ten at a third of it on one sheet.
+    Canvas journey(2 * 427, 5 * 320);
     for (int set = 0; set < 10; ++set) {
         char name[32];
         std::snprintf(name, sizeof name, "scene%d.png", set);
-        save(dir, name, gameScene(set, bg, floor, balls, spikes, star, bullet, baby));
+        Canvas scene = gameScene(set, bg, floor, balls, spikes, star, bullet, baby);
+        save(dir, name, scene);
+        draw(journey, scene, (set / 5) * 427, (set % 5) * 320, 1 / 3.0f, {1, 1, 1, 1}, 1);
     }
+    save(dir, "journey.png", journey);
     Canvas logo = gameLogo(commonDir);
     save(dir, "title_1280x960.png", titleScene(logo, 1280, 960, 415));
     save(dir, "title_1600x900.png", titleScene(logo, 1600, 900, 335));

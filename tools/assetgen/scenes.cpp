@@ -47,8 +47,8 @@ const Scene Scenes[SceneCount] = {
     // 8: crystal cave
     {"Crystal Cave", hex(0x8A6AC0), hex(0xE8D0FF), Sky::Glints,
      hex(0xB890E8), hex(0x5A3A8A), hex(0xF0E0FF), Ground::Crystal,
-     hex(0xE0E4F0), hex(0x8A90B0), BallLook::Swirl,
-     hex(0xFFD86A), hex(0x8A5A10), hex(0xE0FFF0)},
+     hex(0xE0304A), hex(0xFF9AB0), BallLook::Swirl,
+     hex(0xF0F0FF), hex(0x6A6A9A), hex(0x80FFE0)},
     // 9: toxic swamp
     {"Toxic Swamp", hex(0x9AC860), hex(0xE8FF6A), Sky::Murk,
      hex(0xA8D048), hex(0x4A6A20), hex(0xE8FF80), Ground::Sludge,
