@@ -4,24 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "support/shell_fixture.h"
+#include "screen_fixture.h"
 
 namespace {
 
-class PopupTest : public ShellFixture {
-protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        headless::ClearDrawCalls();
-    }
-    // Text draw calls recorded since the last clear.
-    std::vector<headless::DrawCall> Texts() {
-        std::vector<headless::DrawCall> out;
-        for (const auto& c : headless::DrawCalls())
-            if (c.op == headless::OP_TEXT) out.push_back(c);
-        return out;
-    }
-};
+class PopupTest : public ScreenTest {};
 
 TEST_F(PopupTest, GimmeScoresAndQueuesAPopup) {
     score = 40;
@@ -43,7 +30,7 @@ TEST_F(PopupTest, APopupRisesFadesAndGoesAfter120Drawings) {
     for (int frame = 1; frame <= 120; frame++) {
         headless::ClearDrawCalls();
         DrawScores();
-        auto texts = Texts();
+        auto texts = Calls(headless::OP_TEXT);
         ASSERT_EQ(texts.size(), 1u) << "frame " << frame;
         const auto& t = texts[0];
         EXPECT_EQ(t.text, "7");
@@ -59,7 +46,7 @@ TEST_F(PopupTest, APopupRisesFadesAndGoesAfter120Drawings) {
     }
     headless::ClearDrawCalls();
     DrawScores();
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Calls(headless::OP_TEXT).empty());
 }
 
 TEST_F(PopupTest, RemovingOnePopupKeepsTheOthersGoing) {
