@@ -148,28 +148,25 @@ Canvas spike(const Scene& s, int level) {
     });
     return c;
 }
+
+// Ten frames per scenery set, each made by make(scene, k), alpha hardened.
+template <class Make>
+std::vector<Canvas> tenPerSet(Make make) {
+    std::vector<Canvas> frames;
+    for (int set = 0; set < SceneCount; ++set)
+        for (int k = 0; k < 10; ++k) {
+            Canvas c = make(scene(set), k);
+            hardenAlpha(c);
+            frames.push_back(std::move(c));
+        }
+    return frames;
+}
 }  // namespace
 
 // Frame set x 10 + k shows the ball of set `set` turned by k tenths of its pattern period.
 std::vector<Canvas> ballFrames() {
-    std::vector<Canvas> frames;
-    for (int set = 0; set < SceneCount; ++set)
-        for (int k = 0; k < 10; ++k) {
-            Canvas c = ball(scene(set), k * patternPeriod(scene(set).ballLook) / 10);
-            hardenAlpha(c);
-            frames.push_back(std::move(c));
-        }
-    return frames;
+    return tenPerSet([](const Scene& s, int k) { return ball(s, k * patternPeriod(s.ballLook) / 10); });
 }
 
 // Frame set x 10 + (level - 1): the spike of one level in one scenery set.
-std::vector<Canvas> spikeFrames() {
-    std::vector<Canvas> frames;
-    for (int set = 0; set < SceneCount; ++set)
-        for (int k = 0; k < 10; ++k) {
-            Canvas c = spike(scene(set), k);
-            hardenAlpha(c);
-            frames.push_back(std::move(c));
-        }
-    return frames;
-}
+std::vector<Canvas> spikeFrames() { return tenPerSet(spike); }

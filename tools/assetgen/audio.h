@@ -31,6 +31,14 @@ inline float sine(float p) { return std::sin(2 * Pi * p); }
 float saw(float p, float hz);
 float pulse(float p, float hz, float width);
 
+// Renders `seconds` of sound from a per-sample function of time.
+template <class F>
+Wave render(float seconds, F f) {
+    Wave w(samples(seconds));
+    for (size_t i = 0; i < w.size(); ++i) w[i] = f(float(i) / Rate);
+    return w;
+}
+
 // Linear attack, exponential decay (time constant `decay` seconds).
 inline float pluck(float t, float attack, float decay) {
     return t < attack ? t / attack : std::exp(-(t - attack) / decay);

@@ -6,14 +6,6 @@
 #include "sounds.h"
 
 namespace {
-// Renders `seconds` of sound from a per-sample function of time.
-template <class F>
-Wave render(float seconds, F f) {
-    Wave w(samples(seconds));
-    for (size_t i = 0; i < w.size(); ++i) w[i] = f(float(i) / Rate);
-    return w;
-}
-
 // 002: a bright two-partial ding; played at rate 0.5 up to 2.5 as the combo grows.
 Wave passDing() {
     Phase a, b, c;

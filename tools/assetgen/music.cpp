@@ -7,13 +7,6 @@
 #include "sounds.h"
 
 namespace {
-template <class F>
-Wave render(float seconds, F f) {
-    Wave w(samples(seconds));
-    for (size_t i = 0; i < w.size(); ++i) w[i] = f(float(i) / Rate);
-    return w;
-}
-
 // A pitched drum: a sine falling from `from` to `to` Hz.
 Wave drumTone(float from, float to, float fall, float decay, float seconds) {
     Phase p;

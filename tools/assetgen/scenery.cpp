@@ -129,6 +129,18 @@ void skyDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
     }
 }
 
+// Visits every pixel with its Voronoi distances: d1 to the nearest cell
+// point and `edge` to the nearest border between cells (rows squashed by yScale).
+template <class F>
+void cells(Canvas& c, float yScale, float cell, uint32_t seed, F f) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            float d1, d2;
+            voronoiX(x, y * yScale, RowW, cell, seed, d1, d2);
+            f(x, y, d1, d2 - d1);
+        }
+}
+
 // Ground texture by style.
 void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
     Col acc = s.groundAccent, dark = s.groundDark;
@@ -160,13 +172,10 @@ void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
                 ellipse(c, rng.range(0, RowW), rng.range(0, 16), 0.6f, 0.6f, 0, withAlpha(dark, 0.6f), 0.7f);
             break;
         case Ground::Seabed:
-            for (int y = 0; y < RowH; ++y)
-                for (int x = 0; x < RowW; ++x) {
-                    float d1, d2;
-                    voronoiX(x, y * 1.6f, RowW, 20, seed + 5, d1, d2);
-                    float net = 1 - smooth(0, 3.5f, d2 - d1);
-                    c.glow(x, y, acc, 0.3f * net * net);
-                }
+            cells(c, 1.6f, 20, seed + 5, [&](int x, int y, float, float edge) {
+                float net = 1 - smooth(0, 3.5f, edge);
+                c.glow(x, y, acc, 0.3f * net * net);
+            });
             for (int i = 0; i < 30; ++i) {
                 float x = rng.range(0, RowW), y = rng.range(3, 14);
                 ellipse(c, x, y, rng.range(1.5f, 3), rng.range(1, 2), rng.range(0, Pi), mix(dark, s.ground, 0.4f), 1);
@@ -174,17 +183,11 @@ void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
             }
             break;
         case Ground::Basalt:
-            for (int y = 0; y < RowH; ++y)
-                for (int x = 0; x < RowW; ++x) {
-                    float d1, d2;
-                    voronoiX(x, y * 1.4f, RowW, 26, seed + 6, d1, d2);
-                    float crack = 1 - smooth(0.5f, 4, d2 - d1);
-                    float rock = 0.75f + 0.35f * smooth(0, 12, d1);
-                    Col p = shade(c.at(x, y), rock);
-                    c.at(x, y) = mix(p, acc, crack);
-                    float core = 1 - smooth(0, 1.2f, d2 - d1);
-                    c.at(x, y) = mix(c.at(x, y), hex(0xFFE070), core);
-                }
+            cells(c, 1.4f, 26, seed + 6, [&](int x, int y, float d1, float edge) {
+                float crack = 1 - smooth(0.5f, 4, edge), core = 1 - smooth(0, 1.2f, edge);
+                Col rock = shade(c.at(x, y), 0.75f + 0.35f * smooth(0, 12, d1));
+                c.at(x, y) = mix(mix(rock, acc, crack), hex(0xFFE070), core);  // lava glowing in the seams
+            });
             break;
         case Ground::Metal:
             for (int y = 0; y < RowH; ++y)
@@ -206,14 +209,10 @@ void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
             }
             break;
         case Ground::Ice:
-            for (int y = 0; y < RowH; ++y)
-                for (int x = 0; x < RowW; ++x) {
-                    float d1, d2;
-                    voronoiX(x, y * 1.5f, RowW, 32, seed + 7, d1, d2);
-                    float crack = 1 - smooth(0, 1.4f, d2 - d1);
-                    c.at(x, y) = mix(c.at(x, y), dark, 0.25f * smooth(4, 16, d1));
-                    c.at(x, y) = mix(c.at(x, y), acc, 0.8f * crack);
-                }
+            cells(c, 1.5f, 32, seed + 7, [&](int x, int y, float d1, float edge) {
+                Col ice = mix(c.at(x, y), dark, 0.25f * smooth(4, 16, d1));
+                c.at(x, y) = mix(ice, acc, 0.8f * (1 - smooth(0, 1.4f, edge)));
+            });
             for (int i = 0; i < 16; ++i) spark(c, rng.range(0, RowW), rng.range(1, 15), 0.6f, acc, 0.9f);
             break;
         case Ground::Litter:
@@ -233,14 +232,10 @@ void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
             for (int x = 0; x < RowW; ++x) c.glow(x, 3, acc, 0.35f);
             break;
         case Ground::Crystal:
-            for (int y = 0; y < RowH; ++y)
-                for (int x = 0; x < RowW; ++x) {
-                    float d1, d2;
-                    voronoiX(x, y * 1.5f, RowW, 20, seed + 8, d1, d2);
-                    float edge = 1 - smooth(0, 1.3f, d2 - d1);
-                    float facet = 0.8f + 0.4f * hash2(int(d1 * 3), int(d2), seed);
-                    c.at(x, y) = mix(shade(c.at(x, y), facet), acc, 0.75f * edge);
-                }
+            cells(c, 1.5f, 20, seed + 8, [&](int x, int y, float d1, float edge) {
+                float facet = 0.8f + 0.4f * hash2(int(d1 * 3), int(d1 + edge), seed);
+                c.at(x, y) = mix(shade(c.at(x, y), facet), acc, 0.75f * (1 - smooth(0, 1.3f, edge)));
+            });
             break;
         case Ground::Sludge:
             for (int y = 0; y < RowH; ++y)
@@ -255,41 +250,27 @@ void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
             }
             break;
     }
-    for (Col& p : c.px) p.a = 1;  // floor rows stay opaque: nothing shows through them
+}
+
+// Four rows per set, 40 in all: a washed base colour and the set's detail.
+template <class Detail>
+std::vector<Canvas> rows(Col Scene::*base, float depth, uint32_t seedBase, Detail detail) {
+    std::vector<Canvas> out;
+    for (int set = 0; set < SceneCount; ++set)
+        for (int f = 0; f < 4; ++f) {
+            const Scene& s = scene(set);
+            uint32_t seed = uint32_t(seedBase + set * 10 + f);
+            Canvas c(RowW, RowH);
+            c.tilesX = true;
+            wash(c, s.*base, depth, seed);
+            Rng rng(seed);
+            detail(c, s, rng, seed);
+            for (Col& p : c.px) p.a = 1;  // nothing shows through a row
+            out.push_back(std::move(c));
+        }
+    return out;
 }
 }  // namespace
 
-// Four backdrop rows per set, 40 in all.
-std::vector<Canvas> backdropRows() {
-    std::vector<Canvas> rows;
-    for (int set = 0; set < SceneCount; ++set)
-        for (int f = 0; f < 4; ++f) {
-            const Scene& s = scene(set);
-            uint32_t seed = uint32_t(1000 + set * 10 + f);
-            Canvas c(RowW, RowH);
-            c.tilesX = true;
-            wash(c, s.sky, 0.06f, seed);
-            Rng rng(seed);
-            skyDetail(c, s, rng, seed);
-            for (Col& p : c.px) p.a = 1;
-            rows.push_back(std::move(c));
-        }
-    return rows;
-}
-
-// Four floor rows per set, 40 in all.
-std::vector<Canvas> floorRows() {
-    std::vector<Canvas> rows;
-    for (int set = 0; set < SceneCount; ++set)
-        for (int f = 0; f < 4; ++f) {
-            const Scene& s = scene(set);
-            uint32_t seed = uint32_t(2000 + set * 10 + f);
-            Canvas c(RowW, RowH);
-            c.tilesX = true;
-            wash(c, s.ground, 0.12f, seed);
-            Rng rng(seed);
-            groundDetail(c, s, rng, seed);
-            rows.push_back(std::move(c));
-        }
-    return rows;
-}
+std::vector<Canvas> backdropRows() { return rows(&Scene::sky, 0.06f, 1000, skyDetail); }
+std::vector<Canvas> floorRows() { return rows(&Scene::ground, 0.12f, 2000, groundDetail); }
