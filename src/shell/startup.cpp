@@ -10,9 +10,7 @@
 #include "scores/scores.h"
 #include "shell/shell.h"
 
-#if __has_include("shell/font_credits.h")
 #include "shell/font_credits.h"
-#endif
 
 namespace {
 
@@ -26,12 +24,7 @@ void AddCredit(const std::string& line) {
 
 // The About tab's lines.
 void StoreCredits() {
-#ifdef FONT_CREDIT_SVBASICMANUAL
-    const std::string by1 = FONT_CREDIT_SVBASICMANUAL, by2 = FONT_CREDIT_NOVEMBER;
-    const std::string by3 = FONT_CREDIT_BLUE_HIGHWAY, by4 = FONT_CREDIT_ACKNOWLEDGE;
-#else
-    const std::string by1 = "its designer", by2 = "its designer", by3 = "its foundry", by4 = "its designer";
-#endif
+    const std::string by1 = FontCreditMain1, by2 = FontCreditMain2, by3 = FontCreditSub, by4 = FontCreditDisplay;
     const std::string lines[29] = {
         "A Game by Tobrenn",
         "zezoz.invalid",
