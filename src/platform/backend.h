@@ -118,6 +118,8 @@ public:
     // display's refresh. Called at every Flip, also while no window is open
     // (then it does nothing).
     virtual void Present(bool vsync) = 0;
+    // May come while no window is open; the wish holds for the next window
+    // too (the common layer also repeats it after every opening).
     virtual void ShowPointer(bool visible) = 0;
     virtual void MovePointer(int realX, int realY) = 0;
 

@@ -2,6 +2,7 @@
 // the random generator whose exact sequence the fixed courses depend on.
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -29,20 +30,29 @@ void Delay(int ms) {
     }
 }
 
+namespace platform {
+
 // "DD Mon YYYY" with English month names whatever the locale, and
-// "HH:MM:SS", from one reading of the local time.
-void CurrentDateTime(std::string& date, std::string& time) {
-    if (g_headless && headless::detail::DateTimeOverride(date, time)) return;
+// "HH:MM:SS".
+void FormatDateTime(const std::tm& tm, std::string& date, std::string& time) {
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
     char d[32], t[32];
-    std::snprintf(d, sizeof d, "%02d %s %04d", tm.tm_mday, kMonths[tm.tm_mon % 12], tm.tm_year + 1900);
+    std::snprintf(d, sizeof d, "%02d %s %04d", tm.tm_mday, kMonths[((tm.tm_mon % 12) + 12) % 12], tm.tm_year + 1900);
     std::snprintf(t, sizeof t, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
     date = d;
     time = t;
+}
+
+}  // namespace platform
+
+// Both texts from one reading of the local time.
+void CurrentDateTime(std::string& date, std::string& time) {
+    if (g_headless && headless::detail::DateTimeOverride(date, time)) return;
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    FormatDateTime(tm, date, time);
 }
 
 std::string CurrentDate() {

@@ -76,10 +76,14 @@ void PlatformShutdown() {
     FontsShutdown();
     ImagesShutdown();
     if (DisplayOpen()) CloseDisplay();
+    InputShutdown();
+    ResetRecords();
+    g_draw = DrawState{};
+    SetVirtualResolution(0, 0);
     g_backend->Shutdown();
     delete g_backend;
     g_backend = nullptr;
-    g_headless = false;
+    g_headless = false;     // a test's UseHeadless stays in force for the next PlatformInit
 }
 
 void EndProgram(int status) { throw ProgramExit{status}; }

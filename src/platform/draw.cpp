@@ -29,7 +29,7 @@ std::unordered_set<Picture*>& Pictures() {
 }
 
 // Headless records; the oldest whole frames go once this many calls pile up.
-constexpr size_t kRecordCap = 1000000;
+constexpr size_t kRecordCap = 200000;
 std::vector<headless::DrawCall> g_drawCalls;
 std::vector<headless::AudioOp> g_audioOps;
 
@@ -222,12 +222,12 @@ int VirtualHeight() { return g_virtH > 0 ? g_virtH : g_realH; }
 
 void ShowPointer() {
     g_pointerShown = true;
-    if (WindowOpen()) g_backend->ShowPointer(true);
+    if (g_backend) g_backend->ShowPointer(true);
 }
 
 void HidePointer() {
     g_pointerShown = false;
-    if (WindowOpen()) g_backend->ShowPointer(false);
+    if (g_backend) g_backend->ShowPointer(false);
 }
 
 void MovePointer(int vx, int vy) {

@@ -22,10 +22,11 @@ int64_t g_clock = 0;
 int g_clockStep = 1;
 bool g_dateSet = false;
 std::string g_date, g_time;
-std::vector<DisplayMode> g_modes = {
+const std::vector<DisplayMode> kDefaultModes = {
     {800, 600, 32, 60},   {1024, 768, 32, 60}, {1280, 720, 32, 60},  {1280, 960, 32, 60},
     {1366, 768, 32, 60},  {1440, 900, 32, 60}, {1600, 900, 32, 60},  {1920, 1080, 32, 60},
 };
+std::vector<DisplayMode> g_modes = kDefaultModes;
 int g_frames = 0;           // presented
 int g_boundaries = 0;
 std::function<void(int)> g_onFrame;
@@ -240,7 +241,27 @@ int64_t PeekClock() { return g_clock; }
 // Controls
 //----------------------------------------------------------------------------
 
-void UseHeadless() { platform::RequestHeadless(); }
+// Also starts the script afresh, so tests that share a process agree.
+void UseHeadless() {
+    platform::RequestHeadless();
+    g_clock = 0;
+    g_clockStep = 1;
+    g_dateSet = false;
+    g_modes = kDefaultModes;
+    g_frames = g_boundaries = 0;
+    g_onFrame = nullptr;
+    g_openAL = false;
+    g_title.clear();
+    g_pointerVisible = true;
+    std::fill(std::begin(g_held), std::end(g_held), false);
+    std::fill(std::begin(g_hits), std::end(g_hits), 0);
+    g_typed.clear();
+    g_mouseX = g_mouseY = g_snapX = g_snapY = 0;
+    std::fill(std::begin(g_mouseHeld), std::end(g_mouseHeld), false);
+    std::fill(std::begin(g_clicks), std::end(g_clicks), 0);
+    g_quit = false;
+    g_joys.clear();
+}
 
 void SetClock(int32_t ms) { g_clock = ms; }
 void SetClockStep(int ms) { g_clockStep = std::max(0, ms); }

@@ -75,8 +75,10 @@ struct DrawCall {
     float alpha = 1, rotation = 0, sx = 1, sy = 1;
     int blend = 1;
 };
-// Since the last ClearDrawCalls. A run that records a million calls drops
-// its oldest frames (up to an OP_FLIP), so long runs cannot eat the memory.
+// Since the last ClearDrawCalls. Once 200,000 calls pile up, the older half
+// goes (cut just after an OP_FLIP), so long runs cannot eat the memory: at
+// least the last 100,000 calls are always there. The audio record is
+// trimmed the same way.
 const std::vector<DrawCall>& DrawCalls();
 void ClearDrawCalls();
 // Texts drawn since the last ClearDrawCalls, in order.

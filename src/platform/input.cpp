@@ -15,6 +15,11 @@ bool ValidButton(int b) { return b >= 1 && b <= 3; }
 const JoyState* Joy(int port) { return port >= 0 && port < g_input.joyCount && port < 4 ? &g_input.joy[port] : nullptr; }
 }  // namespace
 
+void InputShutdown() {
+    g_input = InputState{};
+    g_mouseVX = g_mouseVY = 0;
+}
+
 // Lets the back-end update the state, then converts the mouse to virtual
 // pixels once, so every poll of this frame agrees.
 void TakeInputSnapshot() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ extern Backend* g_backend;
 // True while the headless back-end runs: the common layer then records draw
 // calls and audio operations and takes the mouse and clock from the script.
 extern bool g_headless;
+
+// The time texts of CurrentDateTime for a broken-down local time (clock.cpp).
+void FormatDateTime(const std::tm& tm, std::string& date, std::string& time);
 
 // Milliseconds since start without the headless per-read step (the layer's
 // own bookkeeping reads the clock through this, never through Millisecs).
@@ -93,6 +97,7 @@ void UnregisterPicture(Picture* p);
 
 // Takes the next snapshot (PollEvents and Flip).
 void TakeInputSnapshot();
+void InputShutdown();
 
 //----------------------------------------------------------------------------
 // Audio (audio.cpp)

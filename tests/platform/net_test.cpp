@@ -1,0 +1,142 @@
+// Network: a loopback server stands in for the score service; the host
+// name is redirected to it as the online tests do.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace {
+
+// A listening socket on 127.0.0.1 at a free port.
+class Server {
+public:
+    Server() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd_, 4);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~Server() {
+        if (thread_.joinable()) thread_.join();
+        close(fd_);
+    }
+    int port() const { return port_; }
+    // Accepts one client and runs the handler on it in a thread.
+    template <typename F>
+    void Serve(F handler) {
+        thread_ = std::thread([this, handler] {
+            int c = accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            handler(c);
+            close(c);
+        });
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+std::string ReadRequest(int c) {
+    std::string got;
+    char buf[1024];
+    while (got.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        got.append(buf, size_t(n));
+    }
+    return got;
+}
+
+}  // namespace
+
+TEST(Net, ExchangeThroughARedirectedHost) {
+    Server server;
+    std::string request;
+    server.Serve([&](int c) {
+        request = ReadRequest(c);
+        std::string reply = "HTTP/1.0 200 OK\r\n\r\nPassword Correct\r\nHello";
+        send(c, reply.data(), reply.size(), 0);
+    });
+    RedirectHost("scores.zezoz.invalid", "127.0.0.1", server.port());
+    int s = TcpOpen("scores.zezoz.invalid", 80, 2000);
+    ASSERT_NE(s, 0);
+    ASSERT_TRUE(TcpWrite(s, "GET /login.php HTTP/1.0\r\nHost: scores.zezoz.invalid\r\n\r\n"));
+    std::string reply;
+    EXPECT_TRUE(TcpReadAll(s, reply, Millisecs() + 5000, 100000));
+    EXPECT_EQ(reply, "HTTP/1.0 200 OK\r\n\r\nPassword Correct\r\nHello");
+    TcpClose(s);
+    EXPECT_EQ(request.rfind("GET /login.php HTTP/1.0\r\n", 0), 0u);
+}
+
+TEST(Net, SilentServerEndsAtTheDeadline) {
+    Server server;
+    server.Serve([](int c) {
+        ReadRequest(c);
+        usleep(1500 * 1000);
+    });
+    int s = TcpOpen("127.0.0.1", server.port(), 2000);
+    ASSERT_NE(s, 0);
+    TcpWrite(s, "GET / HTTP/1.0\r\n\r\n");
+    std::string reply;
+    int32_t start = Millisecs();
+    EXPECT_FALSE(TcpReadAll(s, reply, start + 200, 1000));
+    int32_t took = Millisecs() - start;
+    EXPECT_GE(took, 190);
+    EXPECT_LT(took, 1200);
+    TcpClose(s);
+}
+
+TEST(Net, ReplyOverTheCapFails) {
+    Server server;
+    server.Serve([](int c) {
+        ReadRequest(c);
+        std::string big(100000, 'x');
+        send(c, big.data(), big.size(), MSG_NOSIGNAL);
+    });
+    int s = TcpOpen("127.0.0.1", server.port(), 2000);
+    ASSERT_NE(s, 0);
+    TcpWrite(s, "GET / HTTP/1.0\r\n\r\n");
+    std::string reply;
+    EXPECT_FALSE(TcpReadAll(s, reply, Millisecs() + 5000, 1000));
+    EXPECT_EQ(reply.size(), 1000u);
+    TcpClose(s);
+}
+
+TEST(Net, RefusedConnectionGivesZero) {
+    int port;
+    {
+        Server closed;      // a port that was free a moment ago
+        port = closed.port();
+    }
+    EXPECT_EQ(TcpOpen("127.0.0.1", port, 1000), 0);
+    EXPECT_EQ(TcpOpen("127.0.0.1", 0, 1000), 0);
+    EXPECT_EQ(TcpOpen("", 80, 1000), 0);
+}
+
+TEST(Net, WritingToAClosedPeerDoesNotRaiseSigpipe) {
+    Server server;
+    server.Serve([](int) {});   // accepts and closes at once
+    int s = TcpOpen("127.0.0.1", server.port(), 2000);
+    ASSERT_NE(s, 0);
+    usleep(100 * 1000);
+    bool ok = true;
+    for (int i = 0; i < 50 && ok; i++) ok = TcpWrite(s, std::string(65536, 'y'));
+    EXPECT_FALSE(ok);           // and the process is still here
+    TcpClose(s);
+    EXPECT_FALSE(TcpWrite(s, "after close"));
+    std::string out;
+    EXPECT_FALSE(TcpReadAll(s, out, Millisecs() + 100, 10));
+}
