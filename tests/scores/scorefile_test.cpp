@@ -1,40 +1,30 @@
-// The score file "nuscores.dat" and the record text, on the headless
-// platform with the current folder in a fresh temporary folder.
+// The score file "nuscores.dat" and the record text, on the headless shell
+// with the game folder of a fresh application folder as the current folder.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "scores/scores.h"
+#include "support/shell_fixture.h"
 #include "test_records.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ScoreFile : public ::testing::Test {
+class ScoreFile : public ShellFixture {
 protected:
-    fs::path dir;
+    fs::path dir;   // the game folder, the current folder of every test
+    bool OpenDisplay() override { return false; }
     void SetUp() override {
-        headless::UseHeadless();
-        PlatformInit();
-        dir = fs::temp_directory_path() / ("zezoz_scores_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        SetAppFolder(dir.string() + "/");
+        ShellFixture::SetUp();
+        dir = fs::path(CurrentDir());
         GetUniqueKey();
         Highscores.clear();
         RegName = RegPass = "";
         MyName = "Player";
-    }
-    void TearDown() override {
-        PlatformShutdown();
-        fs::remove_all(dir);
     }
     std::string FileBytes() {
         std::string bytes;
@@ -45,8 +35,6 @@ protected:
         ASSERT_TRUE(WriteFileAtomic((dir / "nuscores.dat").string(), bytes));
     }
 };
-
-
 
 // The Best part: Best[1..30] joined by "|", from the given values.
 std::string Bests(std::vector<int> values) {
@@ -225,6 +213,7 @@ TEST_F(ScoreFile, AFailedWriteKeepsTheOldFileAndTheProgramGoesOn) {
     EXPECT_EQ(SaveScores(), 0);
     EXPECT_TRUE(fs::is_directory(dir / "nuscores.dat"));
     EXPECT_TRUE(fs::exists(dir / "nuscores.dat" / "inside"));
+    EXPECT_NE(LogText().find("\tCould not write the score file nuscores.dat\r\n"), std::string::npos);
     LoadScores();   // not a file: nothing is read
     EXPECT_EQ(Names(Highscores), std::vector<std::string>{"a"});
 }
