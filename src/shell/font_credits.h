@@ -5,5 +5,5 @@
 
 inline constexpr const char* FontCreditMain1 = "Ascender Corporation";  // "SVBasicManual.ttf"
 inline constexpr const char* FontCreditMain2 = "Jonas Hecksher";        // "November.ttf"
-inline constexpr const char* FontCreditSub = "Johan Aakerlund";         // "Blue Highway.ttf"
-inline constexpr const char* FontCreditDisplay = "Lukasz Dziedzic";     // "Acknowledge TT ZMT.ttf"
+inline constexpr const char* FontCreditSub = "Lukasz Dziedzic";         // "Blue Highway.ttf"
+inline constexpr const char* FontCreditDisplay = "Johan Aakerlund";     // "Acknowledge TT ZMT.ttf"

@@ -17,13 +17,14 @@ struct FontCopy {
     const char* source;
     const char* package;
 };
-// Clean sans for small screens, a squarer sans for large ones, a rounded bold
-// face for titles and prompts, a heavy sans for the display family.
+// Clean sans for small screens, a squarer sans for large ones, a heavy sans
+// for titles and prompts (compact enough for the hint lines 20 pixels apart),
+// a rounded bold face for the display family and the logos.
 const FontCopy Fonts[] = {
     {MainFontFile, "/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf", "fonts-open-sans"},
     {LargeFontFile, "/usr/share/fonts/truetype/play/Play-Regular.ttf", "fonts-play"},
-    {SubFontFile, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa"},
-    {DisplayFontFile, "/usr/share/fonts/truetype/lato/Lato-Black.ttf", "fonts-lato"},
+    {SubFontFile, "/usr/share/fonts/truetype/lato/Lato-Black.ttf", "fonts-lato"},
+    {DisplayFontFile, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa"},
 };
 }  // namespace
 

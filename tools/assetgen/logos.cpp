@@ -26,7 +26,7 @@ void glossyBall(Canvas& c, float cx, float cy, float r, Col base) {
 // prompt, so the bottom rows hold only glow.
 Canvas gameLogo(const std::string& commonDir) {
     Canvas logo(720, 300);
-    const std::string face = commonDir + "/" + SubFontFile;
+    const std::string face = commonDir + "/" + DisplayFontFile;
     LetterStyle big{hex(0xFFF27A), hex(0xFF7A1A), hex(0x14183C), 7, hex(0x000000, 0.55f), 8, hex(0xFFB040, 0.5f), 14};
     LetterStyle small{hex(0xB8FFFF), hex(0x2A8CFF), hex(0x14183C), 6, hex(0x000000, 0.55f), 6, hex(0x60D0FF, 0.45f), 12};
     Canvas top = styleText(setText(face, "Zezoz", 150, 4, 26), big);
@@ -57,7 +57,7 @@ Canvas frameworkLogo(const std::string& commonDir) {
              i == 0 ? hex(0xFFD040) : hex(0xFFFFFF));
     }
     LetterStyle name{hex(0xFFFFFF), hex(0xB8D0FF), hex(0x0A0E28), 2, hex(0x000000, 0.4f), 2, hex(0x000000, 0), 0};
-    Canvas title = styleText(setText(commonDir + "/" + DisplayFontFile, "TOBRENN", 28, 1, 4), name);
+    Canvas title = styleText(setText(commonDir + "/" + SubFontFile, "TOBRENN", 28, 1, 4), name);
     Canvas sub = styleText(setText(commonDir + "/" + LargeFontFile, "FRAMEWORK", 16, 3, 3), name);
     // Both lines centred in the space right of the emblem.
     c.over(title, 164 - title.w / 2, 36);
@@ -72,7 +72,7 @@ Canvas siteLogo(const std::string& commonDir) {
         return withAlpha(mix(hex(0x3AE0A0), hex(0x20A0FF), x / 256), 0.85f);
     });
     LetterStyle name{hex(0xC8FFB0), hex(0x2AC070), hex(0x0A2418), 4, hex(0x000000, 0.5f), 4, hex(0x80FFC0, 0.35f), 8};
-    Canvas word = styleText(setText(commonDir + "/" + SubFontFile, "Brackwell", 46, 1, 14), name);
+    Canvas word = styleText(setText(commonDir + "/" + DisplayFontFile, "Brackwell", 46, 1, 14), name);
     centre(c, word, 14);
     LetterStyle tag{hex(0xFFFFFF), hex(0xD0F0FF), hex(0x0A2418), 2, hex(0x000000, 0), 0, hex(0x000000, 0), 0};
     Canvas sub = styleText(setText(commonDir + "/" + LargeFontFile, "ARCADE COMMUNITY", 14, 2, 3), tag);

@@ -36,7 +36,12 @@ void skyDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
     Col acc = s.skyAccent;
     switch (s.skyStyle) {
         case Sky::Clouds:
-            for (int i = 0, n = rng.irange(1, 3); i < n; ++i) cloud(c, rng, withAlpha(acc, 0.9f));
+            // Rows of one frame stack every fourth row at game start, so clouds
+            // stay few and faint enough to read as haze rather than columns.
+            for (int i = 0, n = rng.irange(1, 2); i < n; ++i) cloud(c, rng, withAlpha(acc, 0.45f));
+            for (int i = 0; i < 6; ++i)
+                ellipse(c, rng.range(0, RowW), rng.range(4, 12), rng.range(40, 120), rng.range(1.5f, 3), 0,
+                        withAlpha(acc, 0.12f), 3);
             break;
         case Sky::Haze:
             for (int i = 0; i < 14; ++i)

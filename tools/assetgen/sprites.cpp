@@ -28,8 +28,9 @@ void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float ro
         float facing = 0.5f + 0.5f * std::cos(tipAngle + Pi / 3);        // tips towards the upper left are brighter
         float r = std::hypot(x - cx, y - cy) / outer;
         Col p = mix(dark, light, 0.35f + 0.4f * sideLight + 0.25f * facing);
-        p = mix(hex(0xFFFFFF), p, smooth(0.05f, 0.5f, r));
-        if (shape(x, y) > -2.5f) p = mix(p, hex(0xFFFFFF), 0.5f);
+        // A mid-tone body under a bright rim: the award's labels are drawn over it.
+        p = shade(p, 0.62f + 0.2f * smooth(0.1f, 0.9f, r));
+        if (shape(x, y) > -3.5f) p = mix(p, hex(0xFFFFFF), 0.7f);
         return p;
     });
 }
@@ -41,7 +42,6 @@ Canvas starImage() {
     auto pts = starPoints(128, 128, 100, 44, 5);
     auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - 3; };
     halo(c, shape, hex(0xFFFFFF), 24, 0.55f);
-    spark(c, 128, 128, 70, hex(0xFFFFFF), 0.35f);
     bevelStar(c, 128, 128, 100, 44, 3, hex(0xFFFFFF), hex(0xB8B8C8));
     return c;
 }
