@@ -35,6 +35,12 @@ void ReloadStrip(int& handle, const char* file, int w, int h, int frames) {
 int LoadGame() {
     AimFor();
     QevM_Load();
+    LoadGameImages();
+    return 0;
+}
+
+// Loads the game's eight images from the current folder.
+void LoadGameImages() {
     Reload(gamelogo, "logo.png");
     ReloadStrip(img_ball, "balls.png", 64, 64, 100);
     ReloadStrip(img_spike, "spikes.png", 64, 64, SpikeFrames);
@@ -43,5 +49,4 @@ int LoadGame() {
     Reload(img_star, "star.png");
     Reload(img_bul, "bullet.png");
     Reload(babystar, "babystar.png");
-    return 0;
 }

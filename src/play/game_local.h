@@ -143,6 +143,9 @@ void RunNumbers();
 // Where the cell table places a spike of value v, and with which frame.
 bool CellPlace(int n, int v, int& x, int& y, int& frame);
 
+// assets.cpp
+void LoadGameImages();
+
 // ending.cpp
 void EndOfFrame();
 void KeepLastPicture();
