@@ -31,11 +31,16 @@ inline float sine(float p) { return std::sin(2 * Pi * p); }
 float saw(float p, float hz);
 float pulse(float p, float hz, float width);
 
-// Renders `seconds` of sound from a per-sample function of time.
+// Renders `seconds` of sound from a per-sample function of time. The last
+// 5 ms fade out, so a layer cut short never clicks where it ends.
 template <class F>
 Wave render(float seconds, F f) {
     Wave w(samples(seconds));
-    for (size_t i = 0; i < w.size(); ++i) w[i] = f(float(i) / Rate);
+    const size_t tail = std::min<size_t>(samples(0.005f), w.size());
+    for (size_t i = 0; i < w.size(); ++i) {
+        w[i] = f(float(i) / Rate);
+        if (i + tail >= w.size()) w[i] *= float(w.size() - 1 - i) / tail;
+    }
     return w;
 }
 

@@ -23,7 +23,7 @@ Wave bounce() {
     return render(0.26f, [&](float t) {
         float hz = 170 + 300 * std::exp(-t / 0.05f);
         float body = sine(a.step(hz)) + 0.25f * sine(float(std::fmod(a.p * 2, 1.0)));
-        float thump = lp.run(rng.range(-1, 1), 900) * std::exp(-t / 0.012f) * 2;
+        float thump = lp.run(rng.range(-1, 1), 400) * std::exp(-t / 0.01f) * 1.2f;
         return (body * pluck(t, 0.003f, 0.07f) + thump) * 0.8f;
     });
 }
@@ -141,7 +141,9 @@ Wave focusBlip() {
     Phase a;
     return render(0.16f, [&](float t) {
         float hz = t < 0.06f ? 660 : 990;
-        float env = t < 0.06f ? pluck(t, 0.004f, 0.03f) : pluck(t - 0.06f, 0.004f, 0.035f);
+        // The first note closes over its last 8 ms so the step to the second is smooth.
+        float env = t < 0.06f ? pluck(t, 0.004f, 0.03f) * (1 - smooth(0.052f, 0.06f, t))
+                              : pluck(t - 0.06f, 0.004f, 0.035f);
         return (sine(a.step(hz)) + 0.15f * sine(float(std::fmod(a.p * 3, 1.0)))) * env;
     });
 }
