@@ -87,24 +87,22 @@ std::vector<Canvas> badgeFrames() {
             return mix(dark, light, 0.3f + 0.7f * t);
         });
         Col mark = mix(light, hex(0xFFFFFF), 0.6f);
+        Sdf emblem;
         switch (i % 4) {
             case 0: {
                 auto pts = starPoints(32, 29, 13, 5.5f, 5);
-                fill(c, [&](float x, float y) { return sdPolygon(x, y, pts); }, mark);
+                emblem = [pts](float x, float y) { return sdPolygon(x, y, pts); };
                 break;
             }
-            case 1:
-                fill(c, [](float x, float y) { return sdCircle(x, y, 32, 28, 9); }, mark);
-                fill(c, [](float x, float y) { return sdCircle(x, y, 29, 25, 3); }, hex(0xFFFFFF));
-                break;
-            case 2:
-                fill(c, [](float x, float y) { return sdPolygon(x, y, {32, 14, 42, 38, 22, 38}); }, mark);
-                break;
+            case 1: emblem = [](float x, float y) { return sdCircle(x, y, 32, 28, 9); }; break;
+            case 2: emblem = [](float x, float y) { return sdPolygon(x, y, {32, 14, 42, 38, 22, 38}); }; break;
             default:
-                fill(c, [](float x, float y) { return sdPolygon(x, y, {35, 13, 24, 31, 31, 31, 28, 43, 40, 24, 33, 24}); },
-                     mark);
+                emblem = [](float x, float y) { return sdPolygon(x, y, {35, 13, 24, 31, 31, 31, 28, 43, 40, 24, 33, 24}); };
                 break;
         }
+        // Struck into the medal: a dark edge below right, the raised emblem on top.
+        fill(c, [&](float x, float y) { return emblem(x - 1.5f, y - 1.5f); }, withAlpha(shade(dark, 0.6f), 0.8f));
+        fill(c, emblem, mark);
         spark(c, 24, 18, 4, hex(0xFFFFFF), 0.5f);
         frames.push_back(std::move(c));
     }
