@@ -194,7 +194,7 @@ bool writeJingle(const std::string& commonDir) {
         LowPass lp;
         for (size_t i = 0; i < pad.size(); ++i) {
             float t = float(i) / Rate;
-            float env = smooth(0.45f, 0.9f, t) * std::exp(-std::max(0.0f, t - 0.9f) / 0.45f);
+            float env = smooth(0.45f, 0.9f, t) * std::exp(-std::max(0.0f, t - 0.9f) / 0.45f) * (1 - smooth(1.8f, 2.2f, t));
             float v = saw(p.step(hz), hz) * 0.5f + saw(q.step(hz * 1.004f), hz) * 0.5f;
             pad[i] += lp.run(v, 1400) * env * 0.22f;
         }
