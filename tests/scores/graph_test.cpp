@@ -242,3 +242,21 @@ TEST_F(Chart, OnlineChartShowsNamesOnlyAndLeavesThisIsHigh) {
         if (c.op == headless::OP_RECT && c.y == B - 719) green = c.r == 125 && c.g == 180 && c.b == 125;
     EXPECT_TRUE(green);
 }
+
+TEST_F(Chart, GiveBadgeSetsTheBitSaysSoAndPlaysTheBadgeSound) {
+    Mybadges = 1;
+    BadgeT[3] = "Third";
+    size_t before = comments.size();
+    headless::ClearAudioOps();
+    EXPECT_EQ(GiveBadge(3), 0);
+    EXPECT_EQ(Mybadges, 5);
+    ASSERT_EQ(comments.size(), before + 1);
+    EXPECT_EQ(comments.back().txt, "Third : 3");
+    bool cued = false, resumed = false;
+    for (const auto& op : headless::AudioOps()) {
+        cued |= op.kind == headless::AU_CUE && op.channel == Channel[LChan];
+        resumed |= op.kind == headless::AU_RESUME && op.channel == Channel[LChan];
+    }
+    EXPECT_TRUE(cued);
+    EXPECT_TRUE(resumed);
+}
