@@ -147,21 +147,6 @@ void DropJoystick(SDL_JoystickID id) {
     }
 }
 
-// The hat as a fraction of a turn clockwise from up; -1 when centred.
-float HatTurn(Uint8 hat) {
-    switch (hat) {
-        case SDL_HAT_UP: return 0.0f;
-        case SDL_HAT_RIGHTUP: return 0.125f;
-        case SDL_HAT_RIGHT: return 0.25f;
-        case SDL_HAT_RIGHTDOWN: return 0.375f;
-        case SDL_HAT_DOWN: return 0.5f;
-        case SDL_HAT_LEFTDOWN: return 0.625f;
-        case SDL_HAT_LEFT: return 0.75f;
-        case SDL_HAT_LEFTUP: return 0.875f;
-        default: return -1.0f;
-    }
-}
-
 // Copies the controllers' present state into the input state.
 void ReadJoysticks(platform::InputState& input) {
     input.joyCount = g_joyCount;
@@ -178,8 +163,8 @@ void ReadJoysticks(platform::InputState& input) {
         out.buttonMask = static_cast<int>(buttons >= 32 ? 0xFFFFFFFFu : (1u << buttons) - 1u);
         const int axes = SDL_JoystickNumAxes(joy);
         for (int a = 0; a < 6; a++) {
-            const float v = a < axes ? SDL_JoystickGetAxis(joy, a) / 32767.0f : 0.0f;
-            out.axis[a] = std::clamp(v, -1.0f, 1.0f);
+            const float v = a < axes ? AxisValue(SDL_JoystickGetAxis(joy, a)) : 0.0f;
+            out.axis[a] = v;
         }
         out.hat = SDL_JoystickNumHats(joy) > 0 ? HatTurn(SDL_JoystickGetHat(joy, 0)) : -1.0f;
         for (int b = 0; b < 32; b++) out.button[b] = b < buttons && SDL_JoystickGetButton(joy, b);
@@ -216,6 +201,24 @@ void AppendLatin1(const char* utf8, std::vector<int>& out) {
         if (cp >= 32 && cp <= 255 && cp != 127) out.push_back(static_cast<int>(cp));
     }
 }
+
+// The hat as a fraction of a turn clockwise from up; -1 when centred.
+float HatTurn(int hat) {
+    switch (hat) {
+        case SDL_HAT_UP: return 0.0f;
+        case SDL_HAT_RIGHTUP: return 0.125f;
+        case SDL_HAT_RIGHT: return 0.25f;
+        case SDL_HAT_RIGHTDOWN: return 0.375f;
+        case SDL_HAT_DOWN: return 0.5f;
+        case SDL_HAT_LEFTDOWN: return 0.625f;
+        case SDL_HAT_LEFT: return 0.75f;
+        case SDL_HAT_LEFTUP: return 0.875f;
+        default: return -1.0f;
+    }
+}
+
+// An axis reading of SDL (-32768..32767) as -1..1.
+float AxisValue(int raw) { return std::clamp(raw / 32767.0f, -1.0f, 1.0f); }
 
 // Opens the game controllers present now (up to four).
 void Open() {

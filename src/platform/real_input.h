@@ -17,5 +17,10 @@ void Pump(platform::InputState& input);
 int VirtualKey(int sdlKeycode, int sdlScancode);
 // Appends the Latin-1 characters (32..255) of UTF-8 text; others are dropped.
 void AppendLatin1(const char* utf8, std::vector<int>& out);
+// SDL's hat bits (1 up, 2 right, 4 down, 8 left) as a fraction of a turn
+// clockwise from up; -1 when centred.
+float HatTurn(int hat);
+// An axis reading of SDL (-32768..32767) as -1..1.
+float AxisValue(int raw);
 
 }  // namespace realinput

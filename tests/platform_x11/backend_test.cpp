@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -452,6 +453,21 @@ TEST(RealTextInput, KeepsLatin1AndDropsTheRest) {
         realinput::AppendLatin1(c.utf8, got);
         EXPECT_EQ(got, c.want) << c.utf8;
     }
+}
+
+// Controller hats read as eighths of a turn clockwise from up, axes as -1..1.
+TEST(RealControllers, HatAndAxisReadings) {
+    const int up = 1, right = 2, down = 4, left = 8;
+    const std::pair<int, float> hats[] = {
+        {0, -1.0f},           {up, 0.0f},            {up | right, 0.125f}, {right, 0.25f},
+        {down | right, 0.375f}, {down, 0.5f},        {down | left, 0.625f}, {left, 0.75f},
+        {up | left, 0.875f},
+    };
+    for (const auto& [bits, turn] : hats) EXPECT_FLOAT_EQ(realinput::HatTurn(bits), turn) << bits;
+    EXPECT_FLOAT_EQ(realinput::AxisValue(0), 0.0f);
+    EXPECT_FLOAT_EQ(realinput::AxisValue(32767), 1.0f);
+    EXPECT_FLOAT_EQ(realinput::AxisValue(-32768), -1.0f) << "the extra negative step stays in range";
+    EXPECT_NEAR(realinput::AxisValue(-16384), -0.5f, 1e-4);
 }
 
 //----------------------------------------------------------------------------
