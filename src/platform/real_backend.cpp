@@ -80,6 +80,9 @@ public:
         if (!realrender::Init()) return Fail("OpenGL renderer");
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
+        // Without a window manager (a bare X server) nobody else hands us
+        // the keyboard.
+        SDL_SetWindowInputFocus(window_);
         SDL_StartTextInput();
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
