@@ -80,21 +80,25 @@ void main() {
 // Module functions
 //----------------------------------------------------------------------------
 
+// True when a shader (or program) reached its status; else logs why.
+bool Succeeded(GLuint object, GLenum status, bool isProgram, const char* what) {
+    GLint ok = 0;
+    (isProgram ? glGetProgramiv : glGetShaderiv)(object, status, &ok);
+    if (ok) return true;
+    char log[512] = {};
+    (isProgram ? glGetProgramInfoLog : glGetShaderInfoLog)(object, sizeof log - 1, nullptr, log);
+    PlatformLog(std::string(what) + " failed: " + log);
+    return false;
+}
+
 // Compiles one shader stage; 0 and a log line on failure.
 GLuint CompileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        PlatformLog(std::string("Shader compile failed: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (Succeeded(shader, GL_COMPILE_STATUS, false, "Shader compile")) return shader;
+    glDeleteShader(shader);
+    return 0;
 }
 
 // Links the shared vertex stage with one fragment stage.
@@ -112,12 +116,7 @@ GLuint LinkProgram(const char* fragmentSource) {
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-        PlatformLog(std::string("Shader link failed: ") + log);
+    if (!Succeeded(program, GL_LINK_STATUS, true, "Shader link")) {
         glDeleteProgram(program);
         return 0;
     }
