@@ -149,6 +149,9 @@ int ChangeRes() {
     if (FirstRun == 1) {
         CloseDisplay();
         Debug("\tChanged Graphics Mode ingame.");
+        // The score file is read again below; save first so no game of this
+        // run is lost to the reload.
+        SaveScores();
     }
     Options[3] = 0;
     Debug("\tUsing OpenGL Driver");

@@ -2,6 +2,7 @@
 // drawing space, full-screen depths, the font table and the first-run jingle.
 #include <gtest/gtest.h>
 
+#include "scores/scores.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -151,6 +152,20 @@ TEST_F(DisplayWithAssets, JingleAndFirstPictureOnlyOnce) {
     EXPECT_EQ(cues, 1);
     EXPECT_GT(headless::FramesPresented(), presented);   // the engine test's frames
     EXPECT_EQ(FirstRun, 1);
+}
+
+TEST_F(Display, ADisplayChangeKeepsTheGamesOfThisRun) {
+    Change();
+    SaveScores();   // a score file from an earlier run, which the change reads again
+    Scores game;
+    game.Score = 1234;
+    game.Timestamp = 5000000;
+    game.Name = "Ann";
+    Highscores.push_back(game);
+    Change();
+    bool kept = false;
+    for (const Scores& s : Highscores) kept = kept || (s.Name == "Ann" && s.Score == 1234);
+    EXPECT_TRUE(kept);
 }
 
 TEST_F(Display, EffectsLoadedWherePresent) {

@@ -1,6 +1,8 @@
 // shell_fixture.cpp - the headless game shell that tests start from.
 #include "support/shell_fixture.h"
 
+#include "scores/scores.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,7 @@ void ShellFixture::SetUp() {
     SetAppFolder(root);
     GameName = "#" + std::to_string(GameWeek) + " : " + GameName1 + " " + GameName2;
     CreateGlobals();
+    GetUniqueKey();
     EnterFilesFolder();
     TakeAudioDrivers();
     ChooseAudioDriver();

@@ -6,7 +6,7 @@
 //     Files/088 (with a copy of the generated data folder when CopyAssets()
 //     returns true), removed again after the test;
 //   - the globals created as start-up creates them (CreateGlobals), the
-//     audio back-end names taken, "Files/" entered with "Debug.txt" open, and
+//     per-game scrambling key derived, the audio back-end names taken, "Files/" entered with "Debug.txt" open, and
 //     the game folder entered;
 //   - an 800 x 600 window drawing in 1280 x 960 (OpenDisplay() false skips
 //     it); LoadAssets() true also runs LoadCommon (fonts, icons, logos,
