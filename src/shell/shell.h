@@ -115,8 +115,12 @@ int UseFont(int family, int step);
 
 // The program body: start-up, then the title loop; ends through Finish.
 int GameMain();
+// Writes "Setup.ini" in "Files/"; a failed write keeps the old file.
 int SaveIni();
+// Saves, shows the exit screen, waits for a fresh input and ends the program
+// by unwinding (ProgramExit, status 0).
 [[noreturn]] void Finish();
+// One line into "Debug.txt"; nothing before the log is open.
 int Debug(const std::string& text);
 // Reads "Setup.ini" bytes into Options/KeyV; returns whether an AUDIODRIVER
 // line was seen.
@@ -132,10 +136,11 @@ void ScanControllers();
 void EnterFilesFolder();
 // Creates and enters the game's own folder inside "Files/".
 void EnterGameFolder();
-// Takes the audio back-end names; then, when the settings named none,
-// chooses one by its name; then sets it.
+// The platform's audio back-end names, taken once into AuxDrivers.
 void TakeAudioDrivers();
+// Picks a back-end by its name; start-up runs it when the settings named none.
 void ChooseAudioDriver();
+// Sets the chosen back-end when the platform has it (OpenAL once enabled).
 void SetChosenAudioDriver();
 // Closes the log (Finish does; tests that open one too).
 void CloseLog();
@@ -158,6 +163,9 @@ extern std::string RegName, RegPass;
 extern int64_t score;                   // the running game's points
 extern float scrx, scry;                // world scroll for pop-ups
 
+// Ends every frame of every screen loop. The pacing is 60 frames per second
+// whatever rate is passed; returns 99 after Quit on the pause screen, 1
+// after any other pause, else 0.
 int fps(int rate, int flag, int showPointer);
 
 //----------------------------------------------------------------------------
