@@ -83,7 +83,7 @@ TEST_F(PlayTest, ChargeBarRedBelowAShot) {
     game.charge = 30;
     headless::ClearDrawCalls();
     AmmoStep();
-    const auto& bar = Rects().back();
+    auto bar = Rects().back();
     EXPECT_EQ(bar.r, 255);
     EXPECT_EQ(bar.g, 0);
     EXPECT_FLOAT_EQ(bar.y, 620 - 144 - 30);
