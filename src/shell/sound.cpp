@@ -39,7 +39,7 @@ int PlaySFX(int n, float rate, float volume, float pan) {
         channel = 0;
     }
     if (channel == 0) channel = AllocChannel();
-    CueSound(sfx[n], channel);
+    channel = CueSound(sfx[n], channel);
     SetChannelVolume(channel, VolumeFraction(Options[12]) * volume);
     ChannelVol[LChan] = volume;
     SetChannelPan(channel, pan);
@@ -55,8 +55,7 @@ int PlayMusic(int sound) {
         StopChannel(MusicChannel);
         MusicChannel = 0;
     }
-    MusicChannel = AllocChannel();
-    CueSound(sound, MusicChannel);
+    MusicChannel = CueSound(sound, AllocChannel());
     SetChannelVolume(MusicChannel, VolumeFraction(Options[13]));
     ResumeChannel(MusicChannel);
     return 0;
