@@ -382,4 +382,28 @@ TEST_F(TitleTest, AStartStopsChannelOneOnlyWhileItPlays) {
     EXPECT_EQ(Channel[1], track) << "a silent channel stays in the table";
 }
 
+TEST_F(TitleTest, TheMouseVariantStartsOnAClickInsideItsButton) {
+    MouseInput = 1;
+    Idle(40);
+    const headless::DrawCall* button = FindText("Click Here to Start");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->g, 150) << "pointer outside: pink";
+    EXPECT_EQ(FindText("Press Start (Z) To Begin"), nullptr);
+
+    // Box from ((1280 - 415) / 2 - 200, 480 - 40), 400 x 80.
+    headless::SetMouse(float((1280 - 415) / 2 - 200 + 5), float(480 - 40 + 5));
+    Frame();
+    Frame();
+    EXPECT_EQ(FindText("Click Here to Start")->g, 255) << "pointer inside: white";
+    Key('Z', true);
+    Frame();
+    Frame();
+    EXPECT_EQ(games, 0) << "keys do not start in the mouse variant";
+    headless::HoldMouse(1, true);
+    Frame();
+    EXPECT_EQ(games, 0);
+    Frame();
+    EXPECT_EQ(games, 1);
+}
+
 }  // namespace
