@@ -266,3 +266,45 @@ TEST_F(PlayTest, FramesPastTheStripAreNotDrawn) {
     EXPECT_EQ(frames.count(94), 1u);    // and its next-set copy
     EXPECT_EQ(game.endState, 0);
 }
+
+// The layers of a frame stack in their fixed order: backdrop, sparks,
+// floor, ball, course, run numbers, stars, score, meter, shots.
+TEST_F(PlayTest, FrameDrawsItsLayersInOrder) {
+    GameSetUp();
+    ClearCourse();
+    grid[8] = 2;
+    game.bouncePhase = 90;
+    game.ammo = 1;
+    icle part;
+    part.x = 600, part.y = 300;
+    particles.push_back(part);
+    ar st;
+    st.x = 600, st.y = 300, st.rotgo = 25, st.t2 = "star";
+    stars.push_back(st);
+    let bul;
+    bul.x = 700, bul.y = 300, bul.xgo = 32;
+    bullets.push_back(bul);
+    headless::ClearDrawCalls();
+    GameFrameSteps();
+    std::vector<std::string> layers;
+    for (const auto& c : headless::DrawCalls()) {
+        std::string layer;
+        if (c.op == headless::OP_IMAGE) {
+            layer = c.image == img_bg ? "bg" : c.image == babystar ? "spark" : c.image == img_floor ? "floor"
+                  : c.image == img_ball ? "ball" : c.image == img_spike ? "spike" : c.image == img_star ? "star"
+                  : c.image == img_bul ? "shot" : "?";
+        } else if (c.op == headless::OP_TEXT) {
+            layer = c.text == "Z = Fire" ? "prompt" : c.text == "2" || c.text == "1" ? "number" : "text:" + c.text;
+        } else if (c.op == headless::OP_RECT) {
+            layer = "rect";
+        } else {
+            continue;
+        }
+        if (layers.empty() || layers.back() != layer) layers.push_back(layer);
+    }
+    // A star is its image and glow, then its three labels (two empty here).
+    std::vector<std::string> expected = {"bg",     "spark", "floor",     "ball",   "spike",      "number",
+                                         "star",   "text:", "text:star", "text:",  "rect",       "text:0",
+                                         "text:Score", "rect", "prompt", "rect", "shot"};
+    EXPECT_EQ(layers, expected);
+}

@@ -191,6 +191,14 @@ TEST_F(PlayTest, ScriptedGameEndsWithItsRecord) {
     for (const auto& c : calls)
         if (c.op == headless::OP_TEXT && c.text == "Game Over") over.push_back(c);
     ASSERT_EQ(over.size(), 49u + 25 + 1);
+    // Under the words lies the copy of the game's last frame, screen-filling.
+    auto first = std::find_if(calls.begin(), calls.end(),
+                              [](const auto& c) { return c.op == headless::OP_TEXT && c.text == "Game Over"; });
+    ASSERT_NE(first, calls.begin());
+    const auto& picture = *(first - 1);
+    EXPECT_EQ(picture.op, headless::OP_IMAGE);
+    EXPECT_FLOAT_EQ(picture.x, 640);
+    EXPECT_FLOAT_EQ(picture.y, 480);
     EXPECT_EQ(over.front().r, 255);
     EXPECT_EQ(over[49].r, 8);
     EXPECT_EQ(over.back().b, 0);

@@ -259,3 +259,14 @@ TEST_F(PlayTest, ShotSpikeIsGoneForTheRestOfTheFrame) {
     EXPECT_EQ(Draws(img_spike).size(), 1u);
     EXPECT_EQ(headless::TextsDrawn(), (std::vector<std::string>{"1"}));
 }
+
+// The control that started the game may still be down in its first frame:
+// that is a press, and with nothing held it only clicks.
+TEST_F(PlayTest, FireHeldAtTheStartClicksOnce) {
+    GameSetUp();
+    FireFrame(true);
+    FireFrame(true);
+    EXPECT_EQ(Played(9), 1);
+    EXPECT_TRUE(bullets.empty());
+    EXPECT_EQ(game.fireLatch, 1);
+}
