@@ -56,5 +56,6 @@ std::vector<char> readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
+// The data folder beside the built game, and the generator that fills it.
 std::string dataDir() { return std::string(ZEZOZ_DATA_DIR) + "/Files"; }
 std::string assetgenExe() { return ASSETGEN_EXE; }

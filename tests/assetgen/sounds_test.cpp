@@ -11,6 +11,7 @@
 #include "media.h"
 
 namespace {
+// Every WAV the game loads: the effects and the music samples.
 std::vector<std::string> wavFiles() {
     std::vector<std::string> files;
     for (const char* e : {"002", "003", "004", "005", "006", "007", "008", "009", "010", "098", "099"})

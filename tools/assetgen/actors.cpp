@@ -21,7 +21,7 @@ float patternPeriod(BallLook look) {
 
 // Pattern colour at a point of the ball's unit disc, already turned.
 Col ballPattern(const Scene& s, float u, float v) {
-    float r = std::hypot(u, v), phi = std::atan2(v, u);
+    float r = len(u, v), phi = std::atan2(v, u);
     switch (s.ballLook) {
         case BallLook::Beach: {
             if (r < 0.22f) return s.ballB;
@@ -38,7 +38,7 @@ Col ballPattern(const Scene& s, float u, float v) {
             if (r < 0.24f) return s.ballB;
             for (int k = 0; k < 5; ++k) {
                 float a = k * 2 * Pi / 5;
-                if (std::hypot(u - 0.66f * std::cos(a), v - 0.66f * std::sin(a)) < 0.2f) return s.ballB;
+                if (len(u - 0.66f * std::cos(a), v - 0.66f * std::sin(a)) < 0.2f) return s.ballB;
             }
             return s.ballA;
         }
@@ -51,7 +51,7 @@ Col ballPattern(const Scene& s, float u, float v) {
             for (int k = 0; k < 3; ++k)
                 for (int j = 0; j < 3; ++j) {
                     float a = k * 2 * Pi / 3 + j * 0.9f, rr = 0.25f + 0.22f * j, cr = 0.16f - 0.035f * j;
-                    float d = std::hypot(u - rr * std::cos(a), v - rr * std::sin(a));
+                    float d = len(u - rr * std::cos(a), v - rr * std::sin(a));
                     if (d < cr) c = mix(s.ballB, s.ballA, 0.35f * d / cr);
                     else if (d < cr + 0.05f) c = shade(s.ballA, 1.15f);
                 }
@@ -69,7 +69,7 @@ Canvas ball(const Scene& s, float turn) {
     for (int y = 0; y < Frame; ++y)
         for (int x = 0; x < Frame; ++x) {
             float px = x + 0.5f - BallC, py = y + 0.5f - BallC;
-            if (std::hypot(px, py) > BallR) continue;
+            if (len(px, py) > BallR) continue;
             float nx = px / BallR, ny = py / BallR;
             float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
             // Turn the surface back by the roll to find which pattern point shows here.
@@ -82,7 +82,7 @@ Canvas ball(const Scene& s, float turn) {
             float spec = std::pow(std::max(0.0f, rz), 28.0f);
             Col lit = shade(base, 0.42f + 0.75f * diff);
             lit = mix(lit, hex(0xFFFFFF), 0.85f * spec);
-            float rim = smooth(0.86f, 1.0f, std::hypot(nx, ny));
+            float rim = smooth(0.86f, 1.0f, len(nx, ny));
             lit = mix(lit, shade(base, 0.25f), 0.55f * rim);
             lit.a = 1;
             c.at(x, y) = lit;
@@ -107,45 +107,60 @@ std::vector<float> thorn(float mid, float halfBase, float ax, float ay, float by
     return poly;
 }
 
+// The spike's outline, the same in every frame: per pixel the distance to
+// the silhouette, which thorn is in front there (-1 for the root) and the
+// distance to that thorn's own edge. Worked out once, then only recoloured.
+struct SpikeShape {
+    struct Prong { std::vector<float> poly; float mid, ax, ay; };
+    std::vector<Prong> prongs;
+    std::vector<float> dist, inner;
+    std::vector<int> front;
+    SpikeShape() : dist(Frame * Frame), inner(Frame * Frame), front(Frame * Frame, -1) {
+        prongs = {{thorn(17, 12, 9, 20, 60), 17, 9, 20}, {thorn(47, 12, 55, 20, 60), 47, 55, 20},
+                  {thorn(32, 15, 32, -3, 60), 32, 32, -3}};
+        for (int y = 0; y < Frame; ++y)
+            for (int x = 0; x < Frame; ++x) {
+                float px = x + 0.5f, py = y + 0.5f, d = sdBox(px, py, 32, 61, 26, 3, 2);
+                int i = y * Frame + x;
+                for (int k = 0; k < 3; ++k) {
+                    float e = sdPolygon(px, py, prongs[k].poly);
+                    d = std::min(d, e);
+                    if (e < 0) front[i] = k, inner[i] = e;  // later thorns stand in front
+                }
+                dist[i] = d;
+            }
+    }
+};
+
 // A cluster of three thorns on a root; `level` 0..9 tints its glowing core.
 Canvas spike(const Scene& s, int level) {
+    static const SpikeShape shape;
     Canvas c(Frame, Frame);
-    struct Prong { std::vector<float> poly; float mid, ax, ay; };
-    const Prong prongs[3] = {{thorn(17, 12, 9, 20, 60), 17, 9, 20}, {thorn(47, 12, 55, 20, 60), 47, 55, 20},
-                             {thorn(32, 15, 32, -3, 60), 32, 32, -3}};
-    auto band = [](float x, float y) { return sdBox(x, y, 32, 61, 26, 3, 2); };
-    auto shape = [&](float x, float y) {
-        float d = band(x, y);
-        for (const Prong& p : prongs) d = std::min(d, sdPolygon(x, y, p.poly));
-        return d;
-    };
-
     float warm = 0.9f + 0.025f * level;
     Col light = shade(s.spikeLight, warm), dark = shade(s.spikeDark, warm);
     Col edge = shade(s.spikeDark, 0.45f);
     Col gem = mix(s.spikeGem, hsv(0.62f - 0.07f * level, 0.8f, 1), 0.45f);
-    fill(c, shape, [&](float x, float y) {
-        float d = shape(x, y);
-        // The front-most prong under this point decides the facet.
-        const Prong* on = nullptr;
-        for (const Prong& p : prongs)
-            if (sdPolygon(x, y, p.poly) < 0) on = &p;
-        Col p;
-        if (!on || y > 58) {
-            p = mix(dark, light, 0.3f * clamp01((63 - y) / 6));
-        } else {
-            float h = clamp01((y - on->ay) / (60 - on->ay));   // 0 at the tip, 1 at the base
-            bool lit = x < lerp(on->ax, on->mid, h);  // the ridge runs from the tip to the base's middle
-            p = lit ? mix(shade(light, 1.25f), light, h) : mix(light, dark, 0.6f + 0.4f * h);
-            float inner = sdPolygon(x, y, on->poly);
-            if (lit && inner > -2.6f && inner < -1.2f && h < 0.8f) p = mix(p, hex(0xFFFFFF), 0.5f);
+    for (int y = 0; y < Frame; ++y)
+        for (int x = 0; x < Frame; ++x) {
+            int i = y * Frame + x;
+            float d = shape.dist[i], px = x + 0.5f, py = y + 0.5f;
+            if (cover(d) <= 0) continue;
+            Col p;
+            if (shape.front[i] < 0 || py > 58) {
+                p = mix(dark, light, 0.3f * clamp01((63 - py) / 6));
+            } else {
+                const SpikeShape::Prong& on = shape.prongs[shape.front[i]];
+                float h = clamp01((py - on.ay) / (60 - on.ay));  // 0 at the tip, 1 at the base
+                bool lit = px < lerp(on.ax, on.mid, h);          // the ridge runs from the tip to the base's middle
+                p = lit ? mix(shade(light, 1.25f), light, h) : mix(light, dark, 0.6f + 0.4f * h);
+                if (lit && shape.inner[i] > -2.6f && shape.inner[i] < -1.2f && h < 0.8f) p = mix(p, hex(0xFFFFFF), 0.5f);
+            }
+            if (d > -1.3f) p = mix(p, edge, 0.9f);
+            float g = len(px - 32, (py - 46) * 0.8f);  // glowing core at the foot of the tall thorn
+            if (g < 5) p = mix(p, gem, smooth(5, 1.8f, g));
+            p.a = 1;
+            c.blend(x, y, p, cover(d));
         }
-        if (d > -1.3f) p = mix(p, edge, 0.9f);
-        float g = std::hypot(x - 32, (y - 46) * 0.8f);  // glowing core at the foot of the tall thorn
-        if (g < 5) p = mix(p, gem, smooth(5, 1.8f, g));
-        p.a = 1;
-        return p;
-    });
     return c;
 }
 

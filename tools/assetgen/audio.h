@@ -26,6 +26,7 @@ struct Phase {
     }
 };
 
+// Oscillators of a phase in cycles.
 inline float sine(float p) { return std::sin(2 * Pi * p); }
 // Band-limited saw and pulse (polyBLEP keeps high notes from aliasing).
 float saw(float p, float hz);

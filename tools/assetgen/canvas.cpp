@@ -45,13 +45,13 @@ void Canvas::paste(const Canvas& src, int dx, int dy) {
 }
 
 // Distance to a circle's edge.
-float sdCircle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float sdCircle(float x, float y, float cx, float cy, float r) { return len(x - cx, y - cy) - r; }
 
 // Distance to a box of half-size hw x hh with rounded corners.
 float sdBox(float x, float y, float cx, float cy, float hw, float hh, float radius) {
     float qx = std::fabs(x - cx) - hw + radius, qy = std::fabs(y - cy) - hh + radius;
     float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+    return len(ox, oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
 // Distance to a thick line with round caps.
@@ -59,7 +59,7 @@ float sdSegment(float x, float y, float ax, float ay, float bx, float by, float 
     float pax = x - ax, pay = y - ay, bax = bx - ax, bay = by - ay;
     float len2 = bax * bax + bay * bay;
     float h = len2 > 0 ? clamp01((pax * bax + pay * bay) / len2) : 0;
-    return std::hypot(pax - bax * h, pay - bay * h) - thickness * 0.5f;
+    return len(pax - bax * h, pay - bay * h) - thickness * 0.5f;
 }
 
 // Exact distance to a simple polygon (even-odd inside test).
@@ -72,7 +72,7 @@ float sdPolygon(float x, float y, const std::vector<float>& v) {
         float ex = xj - xi, ey = yj - yi, wx = x - xi, wy = y - yi;
         float len2 = ex * ex + ey * ey;
         float t = len2 > 0 ? clamp01((wx * ex + wy * ey) / len2) : 0;
-        d = std::min(d, std::hypot(wx - ex * t, wy - ey * t));
+        d = std::min(d, len(wx - ex * t, wy - ey * t));
         if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
     }
     return in ? -d : d;

@@ -13,6 +13,9 @@ struct Col {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+// Length of (x, y); plain sqrt, far quicker than std::hypot's overflow care.
+inline float len(float x, float y) { return std::sqrt(x * x + y * y); }
+// Limits to 0..1; linear blend; smoothstep between two edges.
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float smooth(float e0, float e1, float x) {
@@ -24,11 +27,13 @@ inline float smooth(float e0, float e1, float x) {
 inline Col hex(uint32_t rgb, float a = 1) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
 }
+// Blends two colours, alpha included.
 inline Col mix(Col a, Col b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 // Scales the colour channels, leaving alpha; clamps so highlights saturate.
 inline Col shade(Col c, float k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k), c.a}; }
+// The colour with another alpha; its perceived brightness.
 inline Col withAlpha(Col c, float a) { return {c.r, c.g, c.b, a}; }
 inline float luma(Col c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
@@ -55,6 +60,7 @@ inline float hash2(int x, int y, uint32_t seed) {
     return (h & 0xFFFFFF) / float(0x1000000);
 }
 
+// v modulo period, never negative.
 inline int wrap(int v, int period) { return ((v % period) + period) % period; }
 
 // Value noise that repeats every `period` lattice cells in x, so scrolling
@@ -95,7 +101,7 @@ inline void voronoiX(float x, float y, int periodPx, float cell, uint32_t seed, 
             int cx = ix + i, cy = iy + j;
             int hx = wrap(cx, period);
             float px = cx + hash2(hx, cy, seed), py = cy + hash2(hx, cy, seed + 7);
-            float d = std::hypot(px - gx, py - gy) * cell;
+            float d = len(px - gx, py - gy) * cell;
             if (d < d1) { d2 = d1; d1 = d; } else if (d < d2) d2 = d;
         }
 }

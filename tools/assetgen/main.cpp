@@ -26,13 +26,15 @@ void check(bool ok, const std::string& what) {
     }
 }
 
-// Writes one image, a single frame or a sheet of frames `columns` across.
+// Writes one image.
 void image(const std::string& path, const Canvas& c) { check(writePng(path, c), path); }
+// Writes frames as a sheet, `columns` across.
 void strip(const std::string& path, const std::vector<Canvas>& frames, int columns) {
     image(path, sheet(frames, columns));
 }
 }  // namespace
 
+// Writes the data folder (and the contact sheets when asked).
 int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
         std::fprintf(stderr, "usage: assetgen <Files folder> [--preview <folder>]\n");

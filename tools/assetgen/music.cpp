@@ -40,6 +40,7 @@ Wave metal(float base, float decay, float seconds, float hp) {
     });
 }
 
+// Two sounds played together.
 Wave sum(Wave a, const Wave& b, float gain = 1) {
     mixInto(a, b, 0, gain);
     return a;

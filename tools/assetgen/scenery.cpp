@@ -277,5 +277,6 @@ std::vector<Canvas> rows(Col Scene::*base, float depth, uint32_t seedBase, Detai
 }
 }  // namespace
 
+// The sky rows and the ground rows.
 std::vector<Canvas> backdropRows() { return rows(&Scene::sky, 0.06f, 1000, skyDetail); }
 std::vector<Canvas> floorRows() { return rows(&Scene::ground, 0.12f, 2000, groundDetail); }

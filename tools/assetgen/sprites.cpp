@@ -26,7 +26,7 @@ void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float ro
         float sideLight = local < 0.5f ? 1.0f : 0.0f;
         float tipAngle = std::floor(std::fmod(a + 10 * Pi + Pi / 5, 2 * Pi) / (2 * Pi / 5)) * 2 * Pi / 5;
         float facing = 0.5f + 0.5f * std::cos(tipAngle + Pi / 3);        // tips towards the upper left are brighter
-        float r = std::hypot(x - cx, y - cy) / outer;
+        float r = len(x - cx, y - cy) / outer;
         Col p = mix(dark, light, 0.35f + 0.4f * sideLight + 0.25f * facing);
         // A mid-tone body under a bright rim: the award's labels are drawn over it.
         p = shade(p, 0.62f + 0.2f * smooth(0.1f, 0.9f, r));
