@@ -197,3 +197,20 @@ TEST(AssetImages, TitleLogoLeavesThePanelAndHintsClear) {
     for (int y = p.height - 20; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) ASSERT_LT(p.alpha(x, y), 200) << x << "," << y;
 }
+
+TEST(AssetImages, SpritesTurnedAboutTheirCentreStayInPlace) {
+    // The game turns the star, the sparks and the shots about the image centre:
+    // each picture's weight must sit there or it wobbles as it spins.
+    for (const char* file : {"088/star.png", "088/babystar.png", "088/bullet.png"}) {
+        Png p = load(file);
+        double sum = 0, sx = 0, sy = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                double a = p.alpha(x, y) / 255.0;
+                sum += a, sx += a * (x + 0.5), sy += a * (y + 0.5);
+            }
+        ASSERT_GT(sum, 0) << file;
+        EXPECT_NEAR(sx / sum, p.width / 2.0, 0.05 * p.width) << file;
+        EXPECT_NEAR(sy / sum, p.height / 2.0, 0.05 * p.height) << file;
+    }
+}
