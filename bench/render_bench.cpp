@@ -6,6 +6,10 @@
 // measured in wall time (the software rasteriser works on threads of its
 // own), and each of our runs reports its ratio to the SDL_Renderer run of
 // the same sprite count ("vs_sdl"), so run the whole file, not a filter.
+// On a busy machine wall time mostly measures the neighbours; the CPU time
+// of the whole process per frame ("cpu_ms", every rasteriser thread
+// included) is the steadier figure of the work done, and "work_vs_sdl" is
+// SDL_Renderer's CPU per frame over ours.
 //
 // Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 for the figures we compare.
 #include <SDL.h>
@@ -16,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,7 +40,17 @@ struct Sprite {
     float alpha;
 };
 
-std::map<int, double> g_sdlFps;   // sprite count -> SDL_Renderer frames per second
+struct Figures {
+    double fps = 0, cpuMs = 0;
+};
+std::map<int, Figures> g_sdl;     // sprite count -> SDL_Renderer's figures
+
+// CPU seconds used so far by every thread of the process.
+double ProcessCpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
 
 // A deterministic spread of sprites over the window.
 std::vector<Sprite> MakeSprites(int n) {
@@ -75,17 +90,23 @@ std::vector<uint8_t> BallPixels() {
     return px;
 }
 
-// Wall-clock seconds since an earlier reading.
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Wall-clock and CPU readings at the start of a run.
+struct Start {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = ProcessCpuSeconds();
+};
 
-// Sets the counters every run reports; returns the frames per second.
-double Report(benchmark::State& state, int sprites, double seconds) {
-    const double fps = seconds > 0 ? double(state.iterations()) / seconds : 0;
-    state.counters["fps"] = fps;
-    state.counters["sprites_per_s"] = fps * sprites;
-    return fps;
+// Sets the counters every run reports and returns its figures.
+Figures Report(benchmark::State& state, int sprites, const Start& start) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start.wall).count();
+    const double frames = double(state.iterations());
+    Figures f;
+    f.fps = seconds > 0 ? frames / seconds : 0;
+    f.cpuMs = frames > 0 ? (ProcessCpuSeconds() - start.cpu) * 1000 / frames : 0;
+    state.counters["fps"] = f.fps;
+    state.counters["sprites_per_s"] = f.fps * sprites;
+    state.counters["cpu_ms"] = f.cpuMs;
+    return f;
 }
 
 // SDL_Renderer drawing the sprites with SDL_RenderCopyEx.
@@ -111,7 +132,7 @@ void BM_SdlRenderer(benchmark::State& state) {
     SDL_UpdateTexture(tex, nullptr, px.data(), kSprite * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     std::vector<Sprite> sprites = MakeSprites(n);
-    const auto start = std::chrono::steady_clock::now();
+    const Start start;
     for (auto _ : state) {
         SDL_SetRenderDrawColor(ren, 20, 30, 40, 255);
         SDL_RenderClear(ren);
@@ -125,7 +146,7 @@ void BM_SdlRenderer(benchmark::State& state) {
         SDL_RenderPresent(ren);
         SDL_PumpEvents();
     }
-    g_sdlFps[n] = Report(state, n, SecondsSince(start));
+    g_sdl[n] = Report(state, n, start);
     SDL_DestroyTexture(tex);
     SDL_DestroyRenderer(ren);
     SDL_DestroyWindow(win);
@@ -152,7 +173,7 @@ void BM_OurRenderer(benchmark::State& state) {
     state.SetLabel("ours, platform.h");
     SetBlend(BLEND_ALPHA);
     SetClsColor(20, 30, 40);
-    const auto start = std::chrono::steady_clock::now();
+    const Start start;
     for (auto _ : state) {
         Cls();
         for (Sprite& s : sprites) {
@@ -164,8 +185,12 @@ void BM_OurRenderer(benchmark::State& state) {
         }
         Flip(false);
     }
-    const double fps = Report(state, n, SecondsSince(start));
-    if (g_sdlFps.count(n) && g_sdlFps[n] > 0) state.counters["vs_sdl"] = fps / g_sdlFps[n];
+    const Figures ours = Report(state, n, start);
+    const auto sdl = g_sdl.find(n);
+    if (sdl != g_sdl.end() && sdl->second.fps > 0 && ours.cpuMs > 0) {
+        state.counters["vs_sdl"] = ours.fps / sdl->second.fps;
+        state.counters["work_vs_sdl"] = sdl->second.cpuMs / ours.cpuMs;
+    }
     FreeImage(image);
     PlatformShutdown();
 }
