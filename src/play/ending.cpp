@@ -66,9 +66,12 @@ void TypeIntoName(int c) {
 //----------------------------------------------------------------------------
 
 // Copies the picture drawn so far whenever this frame may be the game's
-// last: the ball touched a spike, or Esc may open the pause screen.
+// last: the ball touched a spike, or Esc may open the pause screen. A frame
+// that frameskip leaves undrawn holds no picture; the end picture then
+// falls back on what the display gives back.
 void KeepLastPicture() {
     if (lastPicture) return;
+    if (Options[7] != 0 && SkipDraw != 0) return;
     if (game.endState == END_RUNNING && !(KeyDown(KEY_ESCAPE) && InGame == 1)) return;
     int w = DisplayWidth() > 0 ? DisplayWidth() : MyScrw;
     int h = DisplayHeight() > 0 ? DisplayHeight() : MyScrh;

@@ -247,3 +247,25 @@ TEST_F(PlayTest, QuitFromThePauseScreen) {
     EXPECT_EQ(Highscores.front().Name, "Q");
     EXPECT_EQ(Count(headless::TextsDrawn(), "Game Over"), 75);
 }
+
+// With frameskip on, only a drawn frame is copied; after an undrawn last
+// frame the words go over what presenting once more gives back.
+TEST_F(PlayTest, EndPictureFollowsTheFrameskipPhase) {
+    struct Case {
+        int skipDraw;
+        bool copied;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        GameSetUp();
+        Options[7] = 1;
+        SkipDraw = c.skipDraw;
+        game.endState = END_CRASH;
+        KeepLastPicture();
+        headless::ClearDrawCalls();
+        int before = headless::FramesPresented();
+        GameOverPicture();
+        EXPECT_EQ(headless::FramesPresented() - before, c.copied ? 1 : 2);
+        ASSERT_FALSE(headless::DrawCalls().empty());
+        EXPECT_EQ(headless::DrawCalls().front().op == headless::OP_IMAGE, c.copied) << c.skipDraw;
+    }
+}
