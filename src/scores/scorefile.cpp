@@ -63,7 +63,7 @@ std::string ScoreRecordText(const Scores& record, bool uploadForm) {
 // (negative mode) never reach the file. The old file survives a failed write.
 int SaveScores() {
     std::vector<std::string> lines;
-    lines.push_back(Scramble(RegName + "|" + RegPass, RegKey));
+    lines.push_back(CredentialText());
     SortScores(Highscores);
     for (const Scores& record : Highscores)
         if (record.GameMode >= 0) lines.push_back(Scramble(ScoreRecordText(record)));

@@ -26,6 +26,9 @@ int GetUniqueKey();
 std::string Scramble(const std::string& text, const std::string& key = "");
 // "XXX" when the text is not a valid scrambled form under that key.
 std::string Unscramble(const std::string& text, const std::string& key = "");
+// The account, Scramble(RegName + "|" + RegPass, RegKey): the score file's
+// first line and the inner token of the login and upload messages.
+std::string CredentialText();
 int32_t Hex2Int(const std::string& text);   // "A".."F" only; other characters by their decimal value
 int ScrambleChecksum(const std::string& text);
 

@@ -155,6 +155,10 @@ std::string Unscramble(const std::string& text, const std::string& key) {
     return p;
 }
 
+std::string CredentialText() {
+    return Scramble(RegName + "|" + RegPass, RegKey);
+}
+
 //----------------------------------------------------------------------------
 // Key derivation
 //----------------------------------------------------------------------------

@@ -71,6 +71,9 @@ TEST_F(Scrambler, KnownAnswers) {
     EXPECT_EQ(Scramble("|", RegKey), "371B2C4E5323446707617D0162");
     EXPECT_EQ(Scramble(std::string("Zed|\xA3\0!", 7), ""), "273B676D3E297B62682BAA7A26021C0D767C56");
     EXPECT_EQ(Unscramble("4E5D2C321A58355556607C01627B0F", RegKey), "A|B");
+    RegName = "A";
+    RegPass = "B";
+    EXPECT_EQ(CredentialText(), "4E5D2C321A58355556607C01627B0F");
 }
 
 TEST_F(Scrambler, OutputIsUpperHexOfTwiceLengthPlusTwelve) {
