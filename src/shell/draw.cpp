@@ -42,6 +42,7 @@ int SetSize(float sx, float sy) {
     return 0;
 }
 
+// Degrees, clockwise on screen.
 int SetRot(float angle) {
     SetRotation(angle);
     return 0;
@@ -110,11 +111,12 @@ int CLS3d(int clear) {
     return 0;
 }
 
-// Eases one tint channel a sixteenth of the way to its target, snapping when close.
+// Eases one tint channel a sixteenth of the way to its target.
 static void EaseTint(float& grad, float aim) {
     grad = grad - (grad - aim) / 16;
 }
 
+// Lands a channel exactly on its target once it is within 0.005.
 static void SnapTint(float& grad, float aim) {
     if (std::abs(grad - aim) < 0.005f) grad = aim;
 }
@@ -146,6 +148,7 @@ int Limit(int v, int lo, int hi) {
     return v;
 }
 
+// Limit for reals.
 float LimitF(float v, float lo, float hi) {
     if (v > hi) v = hi;
     if (v < lo) v = lo;

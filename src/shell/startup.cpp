@@ -219,6 +219,7 @@ int Debug(const std::string& text) {
     return 0;
 }
 
+// Closes "Debug.txt"; platform lines go to stderr again.
 void CloseLog() {
     if (LogWriter) CloseLineWriter(LogWriter);
     LogWriter = 0;

@@ -76,8 +76,10 @@ std::string SplitText(const std::string& text, const std::string& separator, int
 // The platform's clock: milliseconds since the program started.
 int32_t MMillisecs() { return Millisecs(); }
 
+// The integer reading of every text, in 32 bits.
 int32_t ReadInt(const std::string& text) { return int32_t(ReadSaturating(text, INT32_MIN, INT32_MAX)); }
 
+// The same in 64 bits, for scores and time stamps.
 int64_t ReadLong(const std::string& text) { return ReadSaturating(text, INT64_MIN, INT64_MAX); }
 
 // Absolute value that cannot overflow: the most negative number gives the largest.
