@@ -140,6 +140,7 @@ public:
         if (window_) SDL_WarpMouseInWindow(window_, realX, realY);
     }
 
+    // Rendering goes to the batch renderer while a context exists.
     uint32_t CreateTexture(int w, int h, const uint8_t* rgba, bool filtered) override {
         return context_ ? static_cast<uint32_t>(realrender::CreateTexture(w, h, rgba, filtered)) : 0;
     }
@@ -159,10 +160,12 @@ public:
         return context_ && realrender::ReadBack(x, y, w, h, rgbaOut);
     }
 
+    // Handles window, keyboard, mouse and controller events.
     void PumpEvents(InputState& input) override {
         if (started_) realinput::Pump(input);
     }
 
+    // Audio is OpenAL's, with or without a window.
     bool EnableOpenAL() override { return realaudio::Enable(); }
     uint32_t CreateBuffer(const int16_t* pcm, int frames, int channels, int rate) override {
         return realaudio::CreateBuffer(pcm, frames, channels, rate);
@@ -179,10 +182,9 @@ public:
         realaudio::Set(voice, volume, pan, rate);
     }
 
-    // Milliseconds on SDL's monotonic counter.
-    int64_t Millis() override {
-        return static_cast<int64_t>(SDL_GetPerformanceCounter() * 1000 / SDL_GetPerformanceFrequency());
-    }
+    // Milliseconds on SDL's monotonic clock.
+    int64_t Millis() override { return static_cast<int64_t>(SDL_GetTicks64()); }
+    // Sleeps; a negative time does not sleep.
     void Delay(int ms) override { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); }
 
 private:
