@@ -1,15 +1,20 @@
-// net.cpp - TCP streams for the HTTP client: connect with a timeout, write
-// without SIGPIPE, read to the end under a deadline and a size cap, and a
-// host redirection table for tests.
+// net.cpp - TCP streams for the HTTP client: look up and connect within a
+// timeout, write without SIGPIPE, read to the end under a deadline and a size
+// cap, and a host redirection table for tests.
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/internal.h"
 
@@ -56,6 +61,46 @@ int ConnectOne(const addrinfo* ai, Clock::time_point end) {
     return -1;
 }
 
+// Looks a name up within the time left. The lookup runs on a thread of its
+// own so that a silent name server cannot hold the frame longer than the
+// connect timeout; a late answer is dropped. Names under .invalid fail at
+// once (RFC 6761), so a default build never waits for one.
+addrinfo* Resolve(const std::string& host, int port, Clock::time_point end) {
+    std::string lower;
+    for (char c : host) lower += char(std::tolower(uint8_t(c)));
+    while (!lower.empty() && lower.back() == '.') lower.pop_back();
+    if (lower == "invalid" || lower.ends_with(".invalid")) return nullptr;
+    struct Lookup {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false, abandoned = false;
+        addrinfo* result = nullptr;
+    };
+    auto job = std::make_shared<Lookup>();
+    std::string service = std::to_string(port);
+    std::thread([job, host, service] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* list = nullptr;
+        if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &list) != 0) list = nullptr;
+        std::lock_guard<std::mutex> lock(job->m);
+        if (job->abandoned) {
+            if (list) ::freeaddrinfo(list);
+        } else {
+            job->result = list;
+        }
+        job->done = true;
+        job->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(job->m);
+    if (!job->cv.wait_until(lock, end, [&] { return job->done; })) {
+        job->abandoned = true;
+        return nullptr;
+    }
+    return job->result;
+}
+
 int Socket(int stream) {
     auto it = g_streams.find(stream);
     return it == g_streams.end() ? -1 : it->second;
@@ -76,11 +121,8 @@ int TcpOpen(const std::string& host, int port, int connectTimeoutMs) {
     }
     if (h.empty() || port <= 0 || port > 65535) return 0;
     auto end = Clock::now() + std::chrono::milliseconds(std::max(0, connectTimeoutMs));
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (::getaddrinfo(h.c_str(), std::to_string(port).c_str(), &hints, &list) != 0) return 0;
+    addrinfo* list = Resolve(h, port, end);
+    if (!list) return 0;
     int fd = -1;
     for (addrinfo* ai = list; ai && fd < 0 && MsLeft(end) > 0; ai = ai->ai_next) fd = ConnectOne(ai, end);
     ::freeaddrinfo(list);

@@ -242,7 +242,8 @@ void CloseLineWriter(int writer);
 // Network
 //----------------------------------------------------------------------------
 
-// Opens a TCP stream; 0 on failure (unknown host, refused, timed out).
+// Opens a TCP stream; 0 on failure (unknown host, refused, timed out). The
+// timeout covers the name lookup too; names under .invalid fail at once.
 int TcpOpen(const std::string& host, int port, int connectTimeoutMs);
 bool TcpWrite(int stream, const std::string& bytes);     // never raises SIGPIPE
 // Reads what is there until the peer closes, the deadline (a Millisecs()

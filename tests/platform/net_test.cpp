@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/platform.h"
@@ -139,4 +140,23 @@ TEST(Net, WritingToAClosedPeerDoesNotRaiseSigpipe) {
     EXPECT_FALSE(TcpWrite(s, "after close"));
     std::string out;
     EXPECT_FALSE(TcpReadAll(s, out, Millisecs() + 100, 10));
+}
+
+TEST(Net, InvalidNamesFailAtOnce) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(TcpOpen("scores.zezoz.invalid", 80, 5000), 0);
+    EXPECT_EQ(TcpOpen("INVALID.", 80, 5000), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
+TEST(Net, RedirectedNamesAreNotLookedUp) {
+    Server server;
+    server.Serve([](int c) { send(c, "ok", 2, 0); });
+    RedirectHost("example.invalid", "localhost", server.port());
+    int s = TcpOpen("example.invalid", 80, 2000);
+    ASSERT_NE(s, 0);
+    std::string reply;
+    EXPECT_TRUE(TcpReadAll(s, reply, Millisecs() + 2000, 100));
+    EXPECT_EQ(reply, "ok");
+    TcpClose(s);
 }
