@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 std::string MakeTestAppFolder(bool copyAssets) {
     std::string pattern = (fs::temp_directory_path() / "zezoz-test-XXXXXX").string();
-    std::string path = mkdtemp(pattern.data()) ? pattern : std::string();
+    if (!mkdtemp(pattern.data())) return "";
+    std::string path = pattern;
     fs::create_directories(fs::path(path) / "Files" / "Common");
     fs::create_directories(fs::path(path) / "Files" / "088");
     if (copyAssets) {
@@ -41,6 +42,7 @@ std::string ReadWholeFile(const std::string& path) {
 void ShellFixture::SetUp() {
     headless::UseHeadless();
     root = MakeTestAppFolder(CopyAssets());
+    ASSERT_FALSE(root.empty()) << "no temporary folder";
     PlatformInit();
     SetAppFolder(root);
     GameName = "#" + std::to_string(GameWeek) + " : " + GameName1 + " " + GameName2;

@@ -27,7 +27,7 @@
 
 // A temporary application folder with Files/Common and Files/088 in it;
 // with copyAssets, the generated data folder is copied in. Returns its path
-// (ending in '/').
+// (ending in '/'), or "" when no temporary folder could be made.
 std::string MakeTestAppFolder(bool copyAssets);
 // Removes a folder made by MakeTestAppFolder.
 void RemoveTestAppFolder(const std::string& path);
