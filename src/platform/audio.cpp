@@ -4,7 +4,7 @@
 // Drivers: "OpenAL" plays through the back-end's OpenAL device once
 // EnableOpenAL succeeded; "Silent" plays nothing and is the default, so a
 // machine without a sound card runs with it and shows nothing. The names
-// are chosen for the game's automatic choice (Part 1.101): it prefers the
+// are chosen for the game's automatic choice: it prefers the
 // first name beginning "OPENAL" unless a later name begins with the mixer
 // word or "DIRECT"; "Silent" begins with neither.
 //

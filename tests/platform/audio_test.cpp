@@ -20,7 +20,7 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// The game's automatic choice (Part 1.101), written out independently.
+// The game's automatic choice, written out independently.
 size_t AutomaticChoice(const std::vector<std::string>& names, const std::string& mixerWord) {
     int chosen = -1;
     for (size_t i = 0; i < names.size(); i++) {
