@@ -16,11 +16,14 @@ export DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 
 status=0
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEZOZ_TESTS=ON -DZEZOZ_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs") || status=1
+(cd build && ctest --output-on-failure -j"$jobs" -LE x11) || status=1
+# The whole-program and real-window tests share one software-rendered X
+# server; one at a time keeps their frame timing honest.
+(cd build && ctest --output-on-failure -j1 -L x11) || status=1
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZEZOZ_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZEZOZ_SANITIZE=ON -DZEZOZ_TESTS=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs" -LE x11) || status=1
