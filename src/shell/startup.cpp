@@ -32,7 +32,7 @@ void StoreCredits() {
         "-=-=--=-=-=-=-=-=-=-=-",
         "Instructions",
         "",
-        "Hold to speed up, fire to clear the way, and never touch a spike!",
+        "Never touch a spike!",
         "",
         "Try the online edition",
         "available at",
