@@ -71,8 +71,8 @@ void MakeCell(int n, bool entering) {
 }
 
 // Places cell n of value v as the cell table says, with the angle as it
-// stands; a value that is no spike gives frame -1.
-bool CellPlace(int n, int v, int& x, int& y, int& frame) {
+// stands: bobbing kinds ride their sine, everything else stands fixed.
+void CellPlace(int n, int v, int& x, int& y, int& frame) {
     float g = FloorLine();
     x = int(n * CellWidth + game.courseOffset);
     y = int(g - 128 - (v - 1) * 58.0f);
@@ -88,7 +88,6 @@ bool CellPlace(int n, int v, int& x, int& y, int& frame) {
         frame -= 30;
         y = int(g - 158 - (v - 31) * 48.0f + s * 140);
     }
-    return v > 0;
 }
 
 // The bob step of a cell's kind: 1, 2 or 3 degrees, 0 for other values.

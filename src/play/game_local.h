@@ -113,12 +113,14 @@ void GameSetUp();
 void MakeCell(int n, bool entering);
 void CoursePass();
 int BobStep(int v);             // 1, 2 or 3 degrees for a bobbing value, else 0
+// Where the cell table places a spike of value v, and with which frame.
+void CellPlace(int n, int v, int& x, int& y, int& frame);
 void AdvanceBobAngles(int n);
 void SpeedControl();
 void ScrollCourse();
 void DifficultyCap();
 void RecomputeFade();
-void GameFrameSteps();          // steps 1..16 of a frame: logic and drawing
+void GameFrameSteps();          // a frame's logic and drawing, up to the frame routine
 void GameFrame();               // one whole frame, the frame routine included
 
 // ball.cpp
@@ -140,8 +142,6 @@ void SparkStep();
 void FloorStep();
 void CrossFadePass();
 void RunNumbers();
-// Where the cell table places a spike of value v, and with which frame.
-bool CellPlace(int n, int v, int& x, int& y, int& frame);
 
 // assets.cpp
 void LoadGameImages();
