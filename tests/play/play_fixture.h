@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -75,9 +76,9 @@ protected:
         UseFPS = 60;
         Options[11] = 100, Options[12] = 100, Options[13] = 100;
         for (int n = 1; n <= 10; n++) sfx[n] = LoadSound("no-such-effect-" + std::to_string(n) + ".wav");
-        dir = (std::filesystem::temp_directory_path() /
-               ("zezoz-play-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');     // parameterised names
+        dir = (std::filesystem::temp_directory_path() / ("zezoz-play-" + std::to_string(::getpid()) + "-" + test))
                   .string();
         std::filesystem::create_directories(dir);
         SetAppFolder(dir);
