@@ -255,6 +255,17 @@ TEST_F(RealWindow, ReopenedWindowDrawsAgain) {
     ExpectNear(f.At(199, 149), {255, 128, 0}, 0, "bottom-right corner of the new window");
 }
 
+// The desktop's quit command (a SIGTERM from the session) becomes a quit
+// request at the next pump.
+TEST_F(RealWindow, QuitCommandBecomesAQuitRequest) {
+    platform::InputState input;
+    backend->PumpEvents(input);
+    EXPECT_FALSE(input.quit);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    backend->PumpEvents(input);
+    EXPECT_TRUE(input.quit);
+}
+
 //----------------------------------------------------------------------------
 // Input through real X events
 //----------------------------------------------------------------------------
