@@ -1,15 +1,14 @@
 // render_bench.cpp - sprite throughput of our renderer beside SDL2's own
 // SDL_Renderer, in one run, same window size, same sprites.
 //
-// Each iteration is one whole frame: clear, N rotated, alpha-blended, tinted
-// 32 x 32 image frames, present without vsync. Frames per second are
-// measured in wall time (the software rasteriser works on threads of its
-// own), and each of our runs reports its ratio to the SDL_Renderer run of
-// the same sprite count ("vs_sdl"), so run the whole file, not a filter.
-// On a busy machine wall time mostly measures the neighbours; the CPU time
-// of the whole process per frame ("cpu_ms", every rasteriser thread
-// included) is the steadier figure of the work done, and "work_vs_sdl" is
-// SDL_Renderer's CPU per frame over ours.
+// A frame is: clear, N rotated, alpha-blended, tinted 32 x 32 image frames,
+// present without vsync. Each iteration is a round of timed frames of each
+// renderer in a fresh window, the two taking turns at going first, so that
+// both meet the same neighbours on a shared machine. Reported: frames per
+// second in wall time (the software rasteriser runs threads of its own)
+// and their ratio "vs_sdl"; and the CPU time of the whole process per frame,
+// every rasteriser thread included, with "work_vs_sdl" = SDL_Renderer's over
+// ours, the steadier figure when the machine is busy.
 //
 // Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 for the figures we compare.
 #include <SDL.h>
@@ -21,11 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace {
@@ -39,11 +36,6 @@ struct Sprite {
     int r, g, b;
     float alpha;
 };
-
-struct Figures {
-    double fps = 0, cpuMs = 0;
-};
-std::map<int, Figures> g_sdl;     // sprite count -> SDL_Renderer's figures
 
 // CPU seconds used so far by every thread of the process.
 double ProcessCpuSeconds() {
@@ -90,50 +82,45 @@ std::vector<uint8_t> BallPixels() {
     return px;
 }
 
-// Wall-clock and CPU readings at the start of a run.
-struct Start {
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    double cpu = ProcessCpuSeconds();
+// Time and work spent by one renderer over the timed frames of every round.
+struct Side {
+    double seconds = 0, cpuSeconds = 0;
+    int frames = 0;
+    double Fps() const { return seconds > 0 ? frames / seconds : 0; }
+    double CpuMsPerFrame() const { return frames > 0 ? cpuSeconds * 1000 / frames : 0; }
 };
 
-// Sets the counters every run reports and returns its figures.
-Figures Report(benchmark::State& state, int sprites, const Start& start) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start.wall).count();
-    const double frames = double(state.iterations());
-    Figures f;
-    f.fps = seconds > 0 ? frames / seconds : 0;
-    f.cpuMs = frames > 0 ? (ProcessCpuSeconds() - start.cpu) * 1000 / frames : 0;
-    state.counters["fps"] = f.fps;
-    state.counters["sprites_per_s"] = f.fps * sprites;
-    state.counters["cpu_ms"] = f.cpuMs;
-    return f;
+// Draws one untimed frame (shader variants get built, textures uploaded),
+// then times `frames` more.
+template <typename DrawFrame>
+void TimeFrames(int frames, Side& side, DrawFrame frame) {
+    frame();
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = ProcessCpuSeconds();
+    for (int i = 0; i < frames; i++) frame();
+    side.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    side.cpuSeconds += ProcessCpuSeconds() - cpu;
+    side.frames += frames;
 }
 
-// SDL_Renderer drawing the sprites with SDL_RenderCopyEx.
-void BM_SdlRenderer(benchmark::State& state) {
-    const int n = int(state.range(0));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display");
-        return;
-    }
+// One round of SDL_Renderer in a window of its own, drawing with
+// SDL_RenderCopyEx; false when it cannot open.
+bool SdlRound(std::vector<Sprite>& sprites, int frames, Side& side, std::string& name) {
     SDL_Window* win = SDL_CreateWindow("sdl renderer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWinW,
                                        kWinH, 0);
     SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!ren) {
-        state.SkipWithError("no SDL renderer");
         if (win) SDL_DestroyWindow(win);
-        return;
+        return false;
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(ren, &info);
-    state.SetLabel(std::string("SDL_Renderer ") + info.name);
-    std::vector<uint8_t> px = BallPixels();
+    name = info.name;
+    const std::vector<uint8_t> px = BallPixels();
     SDL_Texture* tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
     SDL_UpdateTexture(tex, nullptr, px.data(), kSprite * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    std::vector<Sprite> sprites = MakeSprites(n);
-    const Start start;
-    for (auto _ : state) {
+    TimeFrames(frames, side, [&] {
         SDL_SetRenderDrawColor(ren, 20, 30, 40, 255);
         SDL_RenderClear(ren);
         for (Sprite& s : sprites) {
@@ -145,36 +132,21 @@ void BM_SdlRenderer(benchmark::State& state) {
         }
         SDL_RenderPresent(ren);
         SDL_PumpEvents();
-    }
-    g_sdl[n] = Report(state, n, start);
+    });
     SDL_DestroyTexture(tex);
     SDL_DestroyRenderer(ren);
     SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
 }
 
-// Our renderer through the game's own drawing calls (platform.h).
-void BM_OurRenderer(benchmark::State& state) {
-    const int n = int(state.range(0));
-    PlatformInit();
-    if (!OpenDisplay(kWinW, kWinH, 0, 60)) {
-        state.SkipWithError("no display");
-        return;
-    }
+// One round of our renderer through the game's own drawing calls
+// (platform.h) in a display of its own; false when it cannot open.
+bool OurRound(int image, std::vector<Sprite>& sprites, int frames, Side& side) {
+    if (!OpenDisplay(kWinW, kWinH, 0, 60)) return false;
     SetVirtualResolution(kWinW, kWinH);
-    Pixmap pm;
-    pm.width = pm.height = kSprite;
-    pm.rgba = BallPixels();
-    const std::string path = "/tmp/render_bench_ball_" + std::to_string(getpid()) + ".png";
-    SavePixmapPNG(pm, path);
-    const int image = LoadImage(path, IMG_MASKED);
-    std::remove(path.c_str());
-    std::vector<Sprite> sprites = MakeSprites(n);
-    state.SetLabel("ours, platform.h");
     SetBlend(BLEND_ALPHA);
     SetClsColor(20, 30, 40);
-    const Start start;
-    for (auto _ : state) {
+    TimeFrames(frames, side, [&] {
         Cls();
         for (Sprite& s : sprites) {
             SetRotation(s.angle);
@@ -184,22 +156,63 @@ void BM_OurRenderer(benchmark::State& state) {
             s.angle += s.spin;
         }
         Flip(false);
+    });
+    CloseDisplay();
+    return true;
+}
+
+// Loads the ball as a game image (it outlives every display).
+int LoadBall() {
+    Pixmap pm;
+    pm.width = pm.height = kSprite;
+    pm.rgba = BallPixels();
+    const std::string path = "/tmp/render_bench_ball_" + std::to_string(getpid()) + ".png";
+    SavePixmapPNG(pm, path);
+    const int image = LoadImage(path, IMG_MASKED);
+    std::remove(path.c_str());
+    return image;
+}
+
+// Each iteration is one round of each renderer, taking turns at going
+// first, so both meet the same neighbours on a busy machine.
+void BM_SideBySide(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int frames = n >= 20000 ? 12 : 60;
+    PlatformInit();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display");
+        return;
     }
-    const Figures ours = Report(state, n, start);
-    const auto sdl = g_sdl.find(n);
-    if (sdl != g_sdl.end() && sdl->second.fps > 0 && ours.cpuMs > 0) {
-        state.counters["vs_sdl"] = ours.fps / sdl->second.fps;
-        state.counters["work_vs_sdl"] = sdl->second.cpuMs / ours.cpuMs;
+    const int image = LoadBall();
+    std::vector<Sprite> sdlSprites = MakeSprites(n), ourSprites = MakeSprites(n);
+    Side sdl, ours;
+    std::string sdlName;
+    int round = 0;
+    for (auto _ : state) {
+        const bool oursFirst = round++ % 2 == 1;
+        bool ok = !oursFirst || OurRound(image, ourSprites, frames, ours);
+        ok = ok && SdlRound(sdlSprites, frames, sdl, sdlName);
+        ok = ok && (oursFirst || OurRound(image, ourSprites, frames, ours));
+        if (!ok) {
+            state.SkipWithError("a window could not open");
+            break;
+        }
     }
+    state.SetLabel("vs SDL_Renderer " + sdlName);
+    state.counters["our_fps"] = ours.Fps();
+    state.counters["sdl_fps"] = sdl.Fps();
+    state.counters["vs_sdl"] = sdl.Fps() > 0 ? ours.Fps() / sdl.Fps() : 0;
+    state.counters["our_cpu_ms"] = ours.CpuMsPerFrame();
+    state.counters["sdl_cpu_ms"] = sdl.CpuMsPerFrame();
+    state.counters["work_vs_sdl"] = ours.CpuMsPerFrame() > 0 ? sdl.CpuMsPerFrame() / ours.CpuMsPerFrame() : 0;
     FreeImage(image);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     PlatformShutdown();
 }
 
 }  // namespace
 
-BENCHMARK(BM_SdlRenderer)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OurRenderer)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SdlRenderer)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OurRenderer)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SideBySide)->Arg(2000)->Iterations(6)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SideBySide)->Arg(20000)->Iterations(4)->UseRealTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();
