@@ -46,9 +46,16 @@ inline bool Xdo(const std::string& display, const std::string& args) {
 // Starts a program with extra environment entries; its pid, or -1.
 // outFd, when given, becomes the program's descriptor 3.
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd = -1) {
-    std::vector<std::string> envCopy;
-    for (char** e = environ; *e; e++) envCopy.push_back(*e);
-    for (const std::string& e : env) envCopy.push_back(e);
+    // The extra entries replace inherited ones of the same name: the first
+    // DISPLAY in the environment wins, and it must be the private one.
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+    std::vector<std::string> envCopy = env;
+    for (char** e = environ; *e; e++) {
+        std::string inherited = *e;
+        bool replaced = false;
+        for (const std::string& extra : env) replaced = replaced || nameOf(extra) == nameOf(inherited);
+        if (!replaced) envCopy.push_back(inherited);
+    }
     std::vector<char*> argv, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
