@@ -214,7 +214,12 @@ void DrawImage(int image, float x, float y, int frame) {
     const float W = float(img->pic.width), H = float(img->pic.height);
     const float fx = float(img->ox[size_t(frame)]), fy = float(img->oy[size_t(frame)]);
     const float hw = img->fw * 0.5f, hh = img->fh * 0.5f;
-    EmitQuad(x, y, -hw, -hh, hw, hh, tex, fx / W, fy / H, (fx + img->fw) / W, (fy + img->fh) / H);
+    // Filtering samples half a texel beyond the frame, which in a strip is
+    // the neighbouring frame (a spike's floor row would show above the next
+    // spike); keep the samples inside the frame.
+    const float in = img->pic.filtered && img->Frames() > 1 ? 0.5f : 0.0f;
+    EmitQuad(x, y, -hw, -hh, hw, hh, tex, (fx + in) / W, (fy + in) / H, (fx + img->fw - in) / W,
+             (fy + img->fh - in) / H);
 }
 
 // Pixel-exact: both frames are placed as DrawImage places them at the

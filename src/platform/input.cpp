@@ -8,6 +8,11 @@ namespace platform {
 
 namespace {
 InputState g_input;
+// Keys and buttons pressed during the last pump: a press released again
+// before the snapshot (a quick tap, or one pump for a slow frame) still
+// counts as held for that frame, so no press goes unseen.
+bool g_tappedKey[256] = {};
+bool g_tappedButton[4] = {};
 float g_mouseVX = 0, g_mouseVY = 0;     // virtual pixels, from the snapshot
 
 bool ValidKey(int code) { return code >= 0 && code < 256; }
@@ -17,6 +22,8 @@ const JoyState* Joy(int port) { return port >= 0 && port < g_input.joyCount && p
 
 void InputShutdown() {
     g_input = InputState{};
+    std::fill(std::begin(g_tappedKey), std::end(g_tappedKey), false);
+    std::fill(std::begin(g_tappedButton), std::end(g_tappedButton), false);
     g_mouseVX = g_mouseVY = 0;
 }
 
@@ -24,7 +31,13 @@ void InputShutdown() {
 // pixels once, so every poll of this frame agrees.
 void TakeInputSnapshot() {
     if (!g_backend) return;
+    int keyHitsBefore[256], buttonHitsBefore[4];
+    std::copy(std::begin(g_input.keyHits), std::end(g_input.keyHits), keyHitsBefore);
+    std::copy(std::begin(g_input.mouseHits), std::end(g_input.mouseHits), buttonHitsBefore);
     g_backend->PumpEvents(g_input);
+    // The headless script says exactly what is held; only real devices tap.
+    for (int k = 0; k < 256; k++) g_tappedKey[k] = !g_headless && g_input.keyHits[k] > keyHitsBefore[k];
+    for (int b = 0; b < 4; b++) g_tappedButton[b] = !g_headless && g_input.mouseHits[b] > buttonHitsBefore[b];
     if (g_headless) {
         headless::detail::ScriptedMouse(g_mouseVX, g_mouseVY);
     } else {
@@ -39,7 +52,7 @@ using namespace platform;
 
 void PollEvents() { TakeInputSnapshot(); }
 
-bool KeyDown(int code) { return ValidKey(code) && g_input.keyDown[code]; }
+bool KeyDown(int code) { return ValidKey(code) && (g_input.keyDown[code] || g_tappedKey[code]); }
 
 int KeyHit(int code) {
     if (!ValidKey(code)) return 0;
@@ -60,7 +73,7 @@ void FlushKeys() {
     g_input.chars.clear();
 }
 
-bool MouseDown(int button) { return ValidButton(button) && g_input.mouseDown[button]; }
+bool MouseDown(int button) { return ValidButton(button) && (g_input.mouseDown[button] || g_tappedButton[button]); }
 
 int MouseHit(int button) {
     if (!ValidButton(button)) return 0;
