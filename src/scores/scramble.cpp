@@ -13,8 +13,9 @@
 // Settings and key
 //----------------------------------------------------------------------------
 
-const std::string RegKey = "W7PL2QJ8";
-const std::string GameKey = "Follow the quiet stream until the lanterns fade.";
+// Build settings (see CMakeLists.txt), not written into the source.
+const std::string RegKey = ZEZOZ_REG_KEY;
+const std::string GameKey = ZEZOZ_GAME_KEY;
 std::string GameUniqueKey;
 
 namespace {
