@@ -1,0 +1,125 @@
+// http.cpp - Thttp, the small HTTP/1.0 client of the score service.
+//
+// One request per connection, read until the service closes it. The
+// platform's stream gives the limits that keep a bad peer from holding the
+// game: a connect timeout, one deadline for the whole exchange and a cap on
+// the reply; any of them makes the request a failed connection.
+#include <string>
+
+#include "online/online_local.h"
+#include "platform/platform.h"
+
+int HttpConnectTimeoutMs = 4000;
+int HttpExchangeMs = 10000;
+size_t HttpMaxReplyBytes = 256 * 1024;
+
+namespace {
+
+const char* const HexDigits = "0123456789ABCDEF";
+
+// "%XY" for one byte.
+std::string PercentByte(unsigned char c) {
+    return std::string("%") + HexDigits[c >> 4] + HexDigits[c & 15];
+}
+
+// Blanks, control bytes and bytes above 126 are escaped so that no path can
+// end the request line or add a header line of its own.
+std::string SafePath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) out += c <= 32 || c >= 127 ? PercentByte(c) : std::string(1, char(c));
+    return out;
+}
+
+// Place of an upper-case hex digit, -1 for any other character.
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Lines as the service sent them, ended by bare line feeds: carriage
+// returns go, a zero byte ends a line, and the last line's feed is dropped.
+std::string ReplyLines(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) {
+        if (c == '\r') continue;
+        out += c == '\0' ? '\n' : c;
+    }
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+// Leaves no socket behind when a caller forgets Close.
+Thttp::~Thttp() { Close(); }
+
+// Connects within the connect timeout and starts the exchange's deadline.
+int Thttp::Open(const std::string& toHost, int close) {
+    int s = TcpOpen(toHost, Port, HttpConnectTimeoutMs);
+    if (s == 0) return 0;
+    host = toHost;
+    stream = s;
+    autoClose = close;
+    deadline = Millisecs() + HttpExchangeMs;
+    return 1;
+}
+
+// Sends the request and reads to the end; "" on any failure of the stream.
+std::string Thttp::Exchange(const std::string& request) {
+    std::string bytes;
+    bool whole = stream != 0 && TcpWrite(stream, request) && TcpReadAll(stream, bytes, deadline, HttpMaxReplyBytes);
+    if (autoClose != 0) Close();
+    return whole ? ReplyLines(bytes) : "";
+}
+
+// A GET request for the path.
+std::string Thttp::Get(const std::string& path) {
+    return Exchange("GET /" + SafePath(path) + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + agent +
+                    "\r\n\r\n");
+}
+
+// A POST request with the pairs as a form.
+std::string Thttp::Post(const std::string& path, const std::vector<std::string>& names,
+                        const std::vector<std::string>& values) {
+    std::string body;
+    for (size_t i = 0; i < names.size(); i++) {
+        if (i > 0) body += "&";
+        body += UrlEncode(names[i]) + "=" + UrlEncode(i < values.size() ? values[i] : "");
+    }
+    return Exchange("POST /" + SafePath(path) + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + agent +
+                    "\r\nContent-Length: " + std::to_string(body.size()) +
+                    "\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n" + body);
+}
+
+// Closing twice does nothing more.
+int Thttp::Close() {
+    if (stream != 0) TcpClose(stream);
+    stream = 0;
+    return 0;
+}
+
+// Letters, digits and "+-._" stay; every other byte becomes "%XY".
+std::string Thttp::UrlEncode(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' ||
+                     c == '-' || c == '.' || c == '_';
+        out += plain ? std::string(1, char(c)) : PercentByte(c);
+    }
+    return out;
+}
+
+// "%XY" back to its byte; a plus sign stays a plus sign.
+std::string Thttp::UrlDecode(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
