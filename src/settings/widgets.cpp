@@ -75,6 +75,7 @@ int OptionButton(int slot, int x, int y, int iconBase, std::string label1, std::
         GlowImage(CommonIcons, x, top, iconBase + value, CommonIconsF, 1.1f, 0.8f);
         if (mh1 != 0) Options[slot] = Wrap(value + 1, states);
     }
+    SetSize(1);                         // every text of the panel is drawn at scale 1
     return hovered;
 }
 
@@ -113,7 +114,15 @@ int ControlButton(int entry, int x, int y) {
     GlowImg(CommonIcons, x, y, look.frame, CommonIconsF, 1.1f, lit);
     SetSize(1);
     std::string caption = old == 0 ? "?!" : KeyName(old);
-    if (look.captionAtCorner) Text(x, y, caption, 1, 1);
-    else Text(x + BindingSize / 2, y + BindingSize / 2, caption, 1, 1);
+    int cx = look.captionAtCorner ? x : x + BindingSize / 2;
+    int cy = look.captionAtCorner ? y : y + BindingSize / 2;
+    // The key caps are tinted in the caption's own colour; a dark shadow
+    // keeps the caption readable on them.
+    int r, g, b;
+    GetColor(r, g, b);
+    SetColor(16, 16, 24);
+    Text(cx + 1, cy + 1, caption, 1, 1);
+    SetColor(r, g, b);
+    Text(cx, cy, caption, 1, 1);
     return 0;
 }

@@ -117,6 +117,11 @@ TEST_F(Settings, BackgroundAndColumnsFollowThePanel) {
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->x, 1000);
     EXPECT_EQ(audio->y, -122);
+    for (const DrawCall& c : headless::DrawCalls())
+        if (c.op == headless::OP_TEXT) {
+            EXPECT_EQ(c.sx, 1) << c.text;
+            EXPECT_EQ(c.sy, 1) << c.text;
+        }
 }
 
 TEST_F(Settings, IconsAreDrawnEvenWhenTheScreenSpentItsBudget) {
@@ -192,14 +197,18 @@ TEST_P(BindingLooks, IconAndCaptionByKindOfBinding) {
         EXPECT_TRUE(calls.empty());
         return;
     }
-    ASSERT_GE(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].op, headless::OP_IMAGE);
     EXPECT_EQ(calls[0].frame, c.frame);
     EXPECT_EQ(calls[0].sx, 3);
     EXPECT_EQ(calls[0].x, 524);     // 16 x 3 wide, top-left on the button
     EXPECT_EQ(calls[1].alpha, 0);   // not lit: the glow is invisible
-    const DrawCall& text = calls[2];
+    const DrawCall& shadow = calls[2];
+    EXPECT_EQ(shadow.text, c.caption);
+    EXPECT_EQ(shadow.g, 16);
+    const DrawCall& text = calls[3];
     EXPECT_EQ(text.text, c.caption);
+    EXPECT_EQ(text.g, 255);
     int half = int(c.caption.size()) * 4 / 2;
     EXPECT_EQ(text.x, (c.centred ? 524 : 500) - half);
     EXPECT_EQ(text.y, (c.centred ? 324 : 300) - 4);
