@@ -467,7 +467,7 @@ TEST_F(SettingsApply, ApplyDuringADisplayChangeWaitsForItToEnd) {
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(Settings, ApplyWaitsUntilStartUpHasFinished) {
+TEST_F(SettingsApply, ApplyWaitsUntilStartUpHasFinished) {
     AvailablePlayers = 0;   // start-up's own display change still running
     OpenPanel();
     MoveTo(22, 282);
@@ -475,6 +475,56 @@ TEST_F(Settings, ApplyWaitsUntilStartUpHasFinished) {
     RunFrames(4);
     EXPECT_EQ(OptionScreen, 0);
     EXPECT_EQ(LogText().find("Applying Graphical Settings"), std::string::npos);
+    AvailablePlayers = 4;
+    headless::SetClockStep(20);
+    RunFrames(1);
+    headless::SetClockStep(0);
+    EXPECT_NE(LogText().find("Applying Graphical Settings"), std::string::npos);
+}
+
+TEST_F(Settings, ClosingWithTabKeepsTheNewSizeForTheNextStartOnly) {
+    ListModes();
+    Options[4] = 1;
+    OpenPanel();
+    MoveTo(40, 132);
+    Click(1);
+    headless::Hit(KEY_TAB);
+    RunFrames(12);
+    EXPECT_EQ(optin, -300);
+    EXPECT_NE(FilesFile("Setup.ini").find("Width=1024\r\nHeight=768\r\n"), std::string::npos);
+    EXPECT_EQ(DisplayWidth(), 800);
+    EXPECT_EQ(LogText().find("Applying Graphical Settings"), std::string::npos);
+}
+
+TEST_F(Settings, ClicksWhileHiddenAreTakenAndDoNotActLater) {
+    MoveTo(30, 60);     // where the window-mode button will be
+    headless::ClickMouse(1);
+    RunFrames(3);
+    OpenPanel();
+    RunFrames(2);
+    EXPECT_EQ(Options[1], 0);
+}
+
+TEST_F(Settings, AHeldPadButtonBindsAndLightsItsButton) {
+    headless::SetJoysticks({headless::Joy{}});
+    PollEvents();
+    ScanControllers();
+    OpenPanel();
+    MoveTo(680, 100);   // player 3's left button at (650, 80)
+    headless::Joystick(0).button[2] = true;
+    RunFrames(2);
+    EXPECT_EQ(KeyV[43], 250 + 50 + 30 + 2);
+    headless::Joystick(0).button[2] = false;
+    MoveTo(600, 600);
+    headless::Joystick(0).button[2] = true;
+    RunFrames(1);
+    Frame();
+    EXPECT_TRUE(TextAt("2", 650 + 24 - 2, 80 + 24 - 4));
+    bool glowed = false;   // lit while the pad button is held
+    for (const DrawCall& c : headless::DrawCalls())
+        glowed = glowed || (c.op == headless::OP_IMAGE && c.x == 650 + 24 && c.y == 80 + 24 &&
+                            c.blend == BLEND_LIGHT && c.alpha == 1);
+    EXPECT_TRUE(glowed);
 }
 
 }  // namespace
