@@ -73,11 +73,13 @@ std::string Thttp::Exchange(const std::string& request) {
     return whole ? ReplyLines(bytes) : "";
 }
 
-// A GET request for the path.
-std::string Thttp::Get(const std::string& path) {
-    return Exchange("GET /" + SafePath(path) + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + agent +
-                    "\r\n\r\n");
+// The request line and the two header lines every request carries.
+std::string Thttp::Head(const std::string& method, const std::string& path) const {
+    return method + " /" + SafePath(path) + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + agent + "\r\n";
 }
+
+// A GET request for the path.
+std::string Thttp::Get(const std::string& path) { return Exchange(Head("GET", path) + "\r\n"); }
 
 // A POST request with the pairs as a form.
 std::string Thttp::Post(const std::string& path, const std::vector<std::string>& names,
@@ -87,8 +89,7 @@ std::string Thttp::Post(const std::string& path, const std::vector<std::string>&
         if (i > 0) body += "&";
         body += UrlEncode(names[i]) + "=" + UrlEncode(i < values.size() ? values[i] : "");
     }
-    return Exchange("POST /" + SafePath(path) + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + agent +
-                    "\r\nContent-Length: " + std::to_string(body.size()) +
+    return Exchange(Head("POST", path) + "Content-Length: " + std::to_string(body.size()) +
                     "\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n" + body);
 }
 

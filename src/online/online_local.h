@@ -43,6 +43,7 @@ public:
 private:
     int stream = 0;
     int32_t deadline = 0;
+    std::string Head(const std::string& method, const std::string& path) const;
     std::string Exchange(const std::string& request);
 };
 

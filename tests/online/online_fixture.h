@@ -17,6 +17,14 @@ protected:
         ShellFixture::SetUp();
         HttpConnectTimeoutMs = 1000;
         HttpExchangeMs = 1500;
+        LoggedIn = LoginFailed = LastFocus = RefreshState = UploadsSent = LoginLatch = 0;
+        motds = 0;
+        intextedit = 0;
+        OptionScreen = 0;
+        GameMode = GameLevel = GameFlags = 0;
+        AltScores.clear();
+        Highscores.clear();
+        ThisIsHigh.reset();
         RegName = "Player";
         RegPass = "secret";
     }
