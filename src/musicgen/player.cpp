@@ -100,8 +100,8 @@ int QevM_Play() {
         float v = QevM_Pattern[t * 70 + QevM_RowAt];
         if (TrackSilent(t, stage)) continue;
         if (t <= 1) {
+            if (!(v >= 1 && v < 9)) continue;     // checked before the cast: no wild conversions
             int d = int(v);
-            if (d < 1 || d > 8) continue;
             PlayNote(t, QevM_inst[t * 10 + d], t == 0 ? sep : -sep, true, 1, false, m);
             continue;
         }

@@ -8,6 +8,7 @@
 #include "musicgen/musicgen.h"
 #include "musicgen/state.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 
 std::string QevM_Set[5000];
 int QevM_Many[5];
@@ -27,19 +28,7 @@ int32_t SeedBase() { return int32_t(uint32_t(QevM_SongSeed) << 10); }
 // Position-based seeds wrap in 32 bits like the base itself.
 void SeedAt(int32_t extra) { SeedRnd(int32_t(uint32_t(SeedBase()) + uint32_t(extra))); }
 
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t");
-    return s.substr(a, b - a + 1);
-}
-
-std::string UpperText(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
-
+// Whether the upper-cased line ends in a stretch word.
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -51,14 +40,14 @@ void ReadSongLine(const std::string& raw, int& section) {
     if (line.empty()) return;
     if (line[0] == '[') {
         std::string head;
-        for (char c : UpperText(line))
+        for (char c : Upper(line))
             if (c != ']') head += c;
         for (int s = 0; s < 5; s++)
             if (head == Headers[s]) section = s;
         return;
     }
     if (section < 0) return;
-    std::string upper = UpperText(line);
+    std::string upper = Upper(line);
     if (upper.compare(0, 7, "STRETCH") == 0) {
         if (EndsWith(upper, "FALSE")) QevM_Stretch[section] = 0;
         else if (EndsWith(upper, "RANDOM")) QevM_Stretch[section] = 1;

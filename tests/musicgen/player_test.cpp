@@ -51,14 +51,8 @@ TEST_F(MusicPlayer, LoadFindsTheHighestInstrumentOfEachKind) {
         EXPECT_NE(QevM_inst[n], 0) << n;
         EXPECT_NE(QevM_inst[10 + n], 0) << n;
     }
-    EXPECT_NE(QevM_inst[21], 0);
-    EXPECT_NE(QevM_inst[22], 0);
-    EXPECT_EQ(QevM_inst[23], 0);
-    EXPECT_NE(QevM_inst[31], 0);
-    EXPECT_EQ(QevM_inst[32], 0);
-    EXPECT_NE(QevM_inst[41], 0);
-    EXPECT_EQ(QevM_inst[42], 0);    // a gap below the highest is not noticed
-    EXPECT_NE(QevM_inst[43], 0);
+    for (int slot : {21, 22, 31, 41, 43}) EXPECT_NE(QevM_inst[slot], 0) << slot;
+    for (int slot : {23, 32, 42}) EXPECT_EQ(QevM_inst[slot], 0) << slot;   // 42: a gap is not noticed
     EXPECT_EQ(QevM_PatternHave[1], 2);
     EXPECT_EQ(QevM_PatternHave[2], 1);
     EXPECT_EQ(QevM_PatternHave[3], 3);
