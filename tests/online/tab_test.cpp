@@ -455,3 +455,14 @@ TEST_F(TabTest, TheTabDrawsOnlyWhileShown) {
     EXPECT_EQ(std::make_tuple(AimGradR, AimGradG, AimGradB), std::make_tuple(0.0f, 1.0f, 0.2f));
     EXPECT_NE(FindText("Login"), nullptr);
 }
+
+TEST_F(TabTest, TheLoginSendsTheCleanedAccount) {
+    RegName = "ab-c/d";
+    RegPass = "p:ss;word";
+    FakeService& s = LogInWith("Nope");
+    ASSERT_EQ(s.RequestLines().size(), 1u);
+    std::string message = Message(s.RequestLines()[0]);
+    ASSERT_TRUE(message.starts_with("ab_c_d|")) << message;
+    EXPECT_EQ(Unscramble(message.substr(7), RegKey), "ab_c_d|p_ss_word");
+    EXPECT_EQ(RegName, "ab_c_d");
+}
