@@ -3,6 +3,7 @@
 // message lines, the refresh with its table and the upload decision.
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "online_fixture.h"
@@ -227,25 +228,20 @@ TEST_F(TabTest, FocusMovesByClicksAndKeys) {
     ClickName();
     EXPECT_EQ(intextedit, 1);
     Frame();
-    headless::Hit(KEY_TAB);
-    Frame();
-    EXPECT_EQ(intextedit, 2);
-    EXPECT_EQ(OptionScreen, 0) << "a Tab that moved the focus does not open the settings";
-    headless::Hit(KEY_TAB);
-    Frame();
-    EXPECT_EQ(intextedit, 1);
-    headless::Hit(KEY_DOWN);
-    Frame();
-    EXPECT_EQ(intextedit, 2);
-    headless::Hit(KEY_UP);
-    Frame();
-    EXPECT_EQ(intextedit, 1);
-    headless::Hit(KEY_RETURN);
-    Frame();
-    EXPECT_EQ(intextedit, 0);
-    headless::Hit(KEY_TAB);
-    Frame();
-    EXPECT_EQ(OptionScreen, 1) << "without a focused field Tab opens the settings";
+    // Each key hit in its own frame, the focus after it and whether the
+    // settings overlay is open (a Tab that moved the focus does not open it).
+    const std::tuple<int, int, int> steps[] = {
+        {KEY_TAB, 2, 0}, {KEY_TAB, 1, 0},    {KEY_DOWN, 2, 0},
+        {KEY_UP, 1, 0},  {KEY_RETURN, 0, 0}, {KEY_TAB, 0, 1},
+    };
+    int n = 0;
+    for (const auto& [key, focus, overlay] : steps) {
+        headless::Hit(key);
+        Frame();
+        EXPECT_EQ(intextedit, focus) << "step " << n;
+        EXPECT_EQ(OptionScreen, overlay) << "step " << n;
+        n++;
+    }
 }
 
 TEST_F(TabTest, AClickIntoTheOtherFieldMovesTheFocusAndSoundsNextFrame) {
