@@ -143,6 +143,13 @@ public:
     // caller to the drawable) into w x h x 4 bytes of RGBA, TOP row first,
     // alpha 255. False when nothing could be read.
     virtual bool ReadPixels(int x, int y, int w, int h, uint8_t* rgbaOut) = 0;
+    // While on, each presented picture is kept so ReadPresentedPixels can
+    // read it after the swap; a back-end that keeps nothing reads its back
+    // buffer instead.
+    virtual void KeepPresented(bool) {}
+    virtual bool ReadPresentedPixels(int x, int y, int w, int h, uint8_t* rgbaOut) {
+        return ReadPixels(x, y, w, h, rgbaOut);
+    }
 
     // --- input
     // Handles pending window events and updates the state: keyDown, mouse

@@ -289,8 +289,10 @@ bool ImagesOverlap(int image1, float x1, float y1, int frame1, int image2, float
 // Back buffer and PNG files
 //----------------------------------------------------------------------------
 
-// Copies real pixels of the back buffer; anything outside it reads black.
-Pixmap GrabPixmap(int x, int y, int w, int h) {
+namespace {
+
+// Copies real pixels of the back or front buffer; anything outside reads black.
+Pixmap GrabFrom(bool presented, int x, int y, int w, int h) {
     Pixmap pm;
     if (w <= 0 || h <= 0) return pm;
     pm.width = w;
@@ -302,7 +304,9 @@ Pixmap GrabPixmap(int x, int y, int w, int h) {
     int x1 = std::min(x + w, DisplayWidth()), y1 = std::min(y + h, DisplayHeight());
     if (x1 <= x0 || y1 <= y0) return pm;
     std::vector<uint8_t> part(size_t(x1 - x0) * (y1 - y0) * 4);
-    if (!g_backend->ReadPixels(x0, y0, x1 - x0, y1 - y0, part.data())) return pm;
+    bool read = presented ? g_backend->ReadPresentedPixels(x0, y0, x1 - x0, y1 - y0, part.data())
+                          : g_backend->ReadPixels(x0, y0, x1 - x0, y1 - y0, part.data());
+    if (!read) return pm;
     for (int row = y0; row < y1; row++) {
         uint8_t* dst = pm.rgba.data() + (size_t(row - y) * w + (x0 - x)) * 4;
         const uint8_t* src = part.data() + size_t(row - y0) * (x1 - x0) * 4;
@@ -312,8 +316,8 @@ Pixmap GrabPixmap(int x, int y, int w, int h) {
     return pm;
 }
 
-int GrabImage(int x, int y, int w, int h) {
-    Pixmap pm = GrabPixmap(x, y, w, h);
+// Frame 0 of a new filtered image holding the grabbed pixels.
+int ImageOfGrab(Pixmap pm, int w, int h) {
     auto img = Blank(std::max(1, w), std::max(1, h), 1, IMG_FILTERED);
     if (pm.width > 0) {
         img->pic.width = pm.width;
@@ -322,6 +326,18 @@ int GrabImage(int x, int y, int w, int h) {
     }
     return Add(std::move(img));
 }
+
+}  // namespace
+
+Pixmap GrabPixmap(int x, int y, int w, int h) { return GrabFrom(false, x, y, w, h); }
+
+int GrabImage(int x, int y, int w, int h) { return ImageOfGrab(GrabFrom(false, x, y, w, h), w, h); }
+
+void KeepPresentedPictures(bool on) {
+    if (g_backend) g_backend->KeepPresented(on);
+}
+
+int GrabPresentedImage(int x, int y, int w, int h) { return ImageOfGrab(GrabFrom(true, x, y, w, h), w, h); }
 
 bool SavePixmapPNG(const Pixmap& pm, const std::string& path) {
     std::string bytes;

@@ -125,6 +125,10 @@ struct Pixmap {
 Pixmap GrabPixmap(int x, int y, int w, int h);
 // Copies the back buffer (real pixels) into frame 0 of an image of that size.
 int GrabImage(int x, int y, int w, int h);
+// While on, every presented picture is kept (a copy on the graphics card),
+// so that GrabPresentedImage can copy it after later frames went undrawn.
+void KeepPresentedPictures(bool on);
+int GrabPresentedImage(int x, int y, int w, int h);
 // Writes a PNG at compression level 9. False when nothing could be written.
 bool SavePixmapPNG(const Pixmap& pm, const std::string& path);
 bool LoadPixmapPNG(const std::string& path, Pixmap& out);

@@ -126,6 +126,7 @@ public:
             SDL_GL_SetSwapInterval(interval);
             swapInterval_ = interval;
         }
+        realrender::BeforeSwap();
         SDL_GL_SwapWindow(window_);
     }
 
@@ -157,7 +158,11 @@ public:
         if (context_) realrender::Clear(r, g, b);
     }
     bool ReadPixels(int x, int y, int w, int h, uint8_t* rgbaOut) override {
-        return context_ && realrender::ReadBack(x, y, w, h, rgbaOut);
+        return context_ && realrender::ReadBack(x, y, w, h, rgbaOut, false);
+    }
+    void KeepPresented(bool on) override { realrender::KeepPresented(on); }
+    bool ReadPresentedPixels(int x, int y, int w, int h, uint8_t* rgbaOut) override {
+        return context_ && realrender::ReadBack(x, y, w, h, rgbaOut, true);
     }
 
     // Handles window, keyboard, mouse and controller events.

@@ -23,6 +23,8 @@
     X(void, glClear, (GLbitfield))                                                        \
     X(void, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                           \
     X(void, glCompileShader, (GLuint))                                                    \
+    X(void, glCopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei,     \
+                                  GLsizei))                                               \
     X(GLuint, glCreateProgram, (void))                                                    \
     X(GLuint, glCreateShader, (GLenum))                                                   \
     X(void, glDeleteBuffers, (GLsizei, const GLuint*))                                    \
@@ -43,6 +45,7 @@
     X(void, glGetProgramiv, (GLuint, GLenum, GLint*))                                     \
     X(void, glGetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                     \
     X(void, glGetShaderiv, (GLuint, GLenum, GLint*))                                      \
+    X(void, glGetTexImage, (GLenum, GLint, GLenum, GLenum, void*))                        \
     X(GLint, glGetUniformLocation, (GLuint, const GLchar*))                               \
     X(void, glLinkProgram, (GLuint))                                                      \
     X(void, glPixelStorei, (GLenum, GLint))                                               \

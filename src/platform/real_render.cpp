@@ -49,6 +49,16 @@ struct RenderState {
 
 RenderState R;
 
+// The picture presented last, copied on the GPU while asked for: after a
+// swap the back buffer holds nothing reliable, and a frame that frameskip
+// leaves undrawn has no picture of its own.
+struct KeptPicture {
+    bool wanted = false;
+    bool valid = false;
+    GLuint texture = 0;
+    int width = 0, height = 0;
+} Kept;
+
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
@@ -210,6 +220,9 @@ void Shutdown() {
     glDeleteBuffers(1, &R.ibo);
     glDeleteVertexArrays(1, &R.vao);
     glDeleteTextures(1, &R.white);
+    if (Kept.texture) glDeleteTextures(1, &Kept.texture);
+    Kept.texture = 0;
+    Kept.valid = false;
     const RenderState fresh;
     R.ready = false;
     std::copy(fresh.programs, fresh.programs + PROG_COUNT, R.programs);
@@ -316,8 +329,34 @@ void Flush() {
     R.verts.clear();
 }
 
-// Copies w x h pixels of the back buffer into rgba, top row first, opaque.
-bool ReadBack(int x, int y, int w, int h, uint8_t* rgba) {
+// Keeps (or stops keeping) a copy of every presented picture.
+void KeepPresented(bool on) {
+    Kept.wanted = on;
+    if (!on) Kept.valid = false;
+}
+
+// Copies the finished back buffer into the kept texture.
+void BeforeSwap() {
+    if (!Kept.wanted || !R.ready) return;
+    Flush();
+    if (!Kept.texture || Kept.width != R.width || Kept.height != R.height) {
+        if (!Kept.texture) glGenTextures(1, &Kept.texture);
+        glBindTexture(GL_TEXTURE_2D, Kept.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, R.width, R.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        Kept.width = R.width;
+        Kept.height = R.height;
+    }
+    glBindTexture(GL_TEXTURE_2D, Kept.texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, R.width, R.height);
+    R.texture = -1;     // the binding changed under the batch
+    Kept.valid = true;
+}
+
+// Copies w x h pixels of the back buffer (or of the kept copy of the
+// presented picture) into rgba, top row first, opaque.
+bool ReadBack(int x, int y, int w, int h, uint8_t* rgba, bool presented) {
     if (w <= 0 || h <= 0) return false;
     std::memset(rgba, 0, size_t(w) * h * 4);
     for (size_t i = 3; i < size_t(w) * h * 4; i += 4) rgba[i] = 255;
@@ -329,11 +368,24 @@ bool ReadBack(int x, int y, int w, int h, uint8_t* rgba) {
     if (x1 <= x0 || y1 <= y0) return true;
     const int cw = x1 - x0, ch = y1 - y0;
     std::vector<uint8_t> rows(size_t(cw) * ch * 4);
-    glReadBuffer(GL_BACK);
     // GL counts rows from the bottom of the window.
-    glReadPixels(x0, R.height - y1, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    int firstRow = R.height - y1, rowLength = cw, skip = 0;
+    if (presented) {
+        if (!Kept.valid || Kept.width != R.width || Kept.height != R.height) return false;
+        rows.resize(size_t(R.width) * R.height * 4);
+        glBindTexture(GL_TEXTURE_2D, Kept.texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        R.texture = -1;
+        rowLength = R.width;
+        skip = x0;
+    } else {
+        glReadBuffer(GL_BACK);
+        glReadPixels(x0, firstRow, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        firstRow = 0;
+    }
     for (int row = 0; row < ch; row++) {
-        const uint8_t* src = &rows[size_t(ch - 1 - row) * cw * 4];
+        const uint8_t* src = &rows[(size_t(firstRow + ch - 1 - row) * rowLength + skip) * 4];
         uint8_t* dst = &rgba[(size_t(y0 - y + row) * w + (x0 - x)) * 4];
         std::memcpy(dst, src, size_t(cw) * 4);
         for (int i = 0; i < cw; i++) dst[i * 4 + 3] = 255;

@@ -34,7 +34,13 @@ void Clear(int r, int g, int b);
 // Draws whatever is queued.
 void Flush();
 // Copies w x h pixels of the back buffer into rgba (w x h x 4 bytes), top
-// row first, alpha forced opaque. Pixels outside the window read black.
-bool ReadBack(int x, int y, int w, int h, uint8_t* rgba);
+// row first, alpha forced opaque; presented reads the copy of the picture
+// presented last instead (false when none is kept). Pixels outside the
+// window read black.
+bool ReadBack(int x, int y, int w, int h, uint8_t* rgba, bool presented);
+// While on, every presented picture is copied on the GPU before the swap.
+void KeepPresented(bool on);
+// Called just before the back buffer is swapped to the screen.
+void BeforeSwap();
 
 }  // namespace realrender

@@ -67,15 +67,16 @@ void TypeIntoName(int c) {
 
 // Copies the picture drawn so far whenever this frame may be the game's
 // last: the ball touched a spike, or Esc may open the pause screen. A frame
-// that frameskip leaves undrawn holds no picture; the end picture then
-// falls back on what the display gives back.
+// that frameskip leaves undrawn holds no picture of its own, so the copy
+// then comes from the one presented a frame earlier.
 void KeepLastPicture() {
     if (lastPicture) return;
-    if (Options[7] != 0 && SkipDraw != 0) return;
     if (game.endState == END_RUNNING && !(KeyDown(KEY_ESCAPE) && InGame == 1)) return;
     int w = DisplayWidth() > 0 ? DisplayWidth() : MyScrw;
     int h = DisplayHeight() > 0 ? DisplayHeight() : MyScrh;
-    if (w > 0 && h > 0) lastPicture = GrabImage(0, 0, w, h);
+    if (w <= 0 || h <= 0) return;
+    bool undrawn = Options[7] != 0 && SkipDraw != 0;
+    lastPicture = undrawn ? GrabPresentedImage(0, 0, w, h) : GrabImage(0, 0, w, h);
 }
 
 // The test key, then the frame routine, whose Quit ends the game.
@@ -83,6 +84,8 @@ void EndOfFrame() {
     ResetDraw();
     if (KeyHit(KeyTestComment)) AddComment("This is a Test Comment", 1);
     KeepLastPicture();
+    // Only frameskip leaves a last frame without a picture of its own.
+    KeepPresentedPictures(Options[7] != 0);
     int r = fps(UseFPS, 0, MouseInput);
     if (r == 99) game.endState = END_QUIT;
     if (game.endState == END_RUNNING) DropLastPicture();
@@ -111,6 +114,7 @@ void GameOverPicture() {
 // After the end picture: a pause, the name entry, then the game's record
 // joins the history newest first and the history is saved at once.
 void EndSequence() {
+    KeepPresentedPictures(false);
     WaitResponsive(GameOverPause);
     InGame = 0;
     GetPlayerName();

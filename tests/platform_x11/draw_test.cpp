@@ -208,3 +208,42 @@ TEST_F(DrawOnWindow, ScreenshotSurvivesAPngRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame that frameskip leaves undrawn is never presented; the picture
+// presented before it can still be copied, while the back buffer holds the
+// undrawn frame's clear.
+TEST_F(DrawOnWindow, ThePresentedPictureCanBeCopied) {
+    KeepPresentedPictures(true);
+    SetClsColor(kRed.r, kRed.g, kRed.b);
+    Cls();
+    Flip(false);
+    SetClsColor(kBlue.r, kBlue.g, kBlue.b);
+    Cls();
+    const int presented = GrabPresentedImage(0, 0, kRealW, kRealH);
+    const int back = GrabImage(0, 0, kRealW, kRealH);
+    ASSERT_EQ(ImageWidth(presented), kRealW);
+    SetScale(0.5f, 0.5f);   // real pixels into the half-size virtual space
+    DrawImage(presented, kVirtW / 2.0f, kVirtH / 2.0f, 0);
+    EXPECT_EQ(At(kVirtW / 2.0f, kVirtH / 2.0f), kRed);
+    DrawImage(back, kVirtW / 2.0f, kVirtH / 2.0f, 0);
+    EXPECT_EQ(At(kVirtW / 2.0f, kVirtH / 2.0f), kBlue);
+}
+
+// A key pressed and released between two snapshots still reads as held in
+// the next one, and only there.
+TEST_F(DrawOnWindow, AQuickTapIsHeldForOneFrame) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    Flip(false);
+    PollEvents();
+    ASSERT_EQ(std::system("xdotool key --delay 1 z >/dev/null 2>&1"), 0);
+    usleep(300 * 1000);
+    PollEvents();
+    EXPECT_TRUE(KeyDown(90));
+    EXPECT_EQ(KeyHit(90), 1);
+    PollEvents();
+    EXPECT_FALSE(KeyDown(90));
+}
+
+}  // namespace

@@ -248,24 +248,21 @@ TEST_F(PlayTest, QuitFromThePauseScreen) {
     EXPECT_EQ(Count(headless::TextsDrawn(), "Game Over"), 75);
 }
 
-// With frameskip on, only a drawn frame is copied; after an undrawn last
-// frame the words go over what presenting once more gives back.
+// With frameskip on, an undrawn last frame has no picture of its own; the
+// copy then comes from the picture presented before it, so the words never
+// go over an undefined buffer in either phase.
 TEST_F(PlayTest, EndPictureFollowsTheFrameskipPhase) {
-    struct Case {
-        int skipDraw;
-        bool copied;
-    };
-    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+    for (int skipDraw : {0, 1}) {
         GameSetUp();
         Options[7] = 1;
-        SkipDraw = c.skipDraw;
+        SkipDraw = skipDraw;
         game.endState = END_CRASH;
         KeepLastPicture();
         headless::ClearDrawCalls();
         int before = headless::FramesPresented();
         GameOverPicture();
-        EXPECT_EQ(headless::FramesPresented() - before, c.copied ? 1 : 2);
+        EXPECT_EQ(headless::FramesPresented() - before, 1) << skipDraw;
         ASSERT_FALSE(headless::DrawCalls().empty());
-        EXPECT_EQ(headless::DrawCalls().front().op == headless::OP_IMAGE, c.copied) << c.skipDraw;
+        EXPECT_EQ(headless::DrawCalls().front().op, headless::OP_IMAGE) << skipDraw;
     }
 }
