@@ -64,8 +64,6 @@ extern const std::string ScoreServiceHost;     // the build setting
 std::string ServerSend2(const std::string& message);   // login
 std::string ServerSend(const std::string& message);    // score upload
 std::string ServerGet(const std::string& tableId);     // table download
-// Every character the service's account handling cannot take becomes "_".
-void MakeAccountSafe(std::string& text);
 // The body of a raw reply: the text between the first and second empty
 // line, then between the third and fourth, and so on.
 std::string ReplyBody(const std::string& raw);

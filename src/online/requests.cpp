@@ -17,14 +17,13 @@ const std::string ScoreServiceHost = ZEZOZ_SCORE_HOST;
 
 namespace {
 
-// Characters the service's account handling cannot take.
-constexpr const char* AccountUnsafe = "*\"'-+&?{}[]~#\\/:;";
+// Names and passwords shorter than this are refused without connecting.
 constexpr int MinAccountLength = 4;
 
 // Makes both account texts safe; false when either is too short to send.
 bool AccountReady() {
-    MakeAccountSafe(RegName);
-    MakeAccountSafe(RegPass);
+    SanitiseAccount(RegName);
+    SanitiseAccount(RegPass);
     return RegName.size() >= size_t(MinAccountLength) && RegPass.size() >= size_t(MinAccountLength);
 }
 
@@ -38,13 +37,6 @@ std::string Request(const std::string& path) {
 }
 
 }  // namespace
-
-// The account texts keep their length; the service sees only safe names.
-void MakeAccountSafe(std::string& text) {
-    for (char& ch : text)
-        for (const char* c = AccountUnsafe; *c; c++)
-            if (ch == *c) ch = '_';
-}
 
 // Pairs of line feeds switch between text that counts and text that does
 // not; the character after a pair is never the start of another pair.

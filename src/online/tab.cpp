@@ -89,8 +89,8 @@ void TakeMessages(const std::string& reply) {
 
 // Sends the login and takes the answer.
 void LogIn() {
-    MakeAccountSafe(RegName);
-    MakeAccountSafe(RegPass);
+    SanitiseAccount(RegName);
+    SanitiseAccount(RegPass);
     std::string reply = ServerSend2(Scramble(RegName + "|" + CredentialText()));
     LoginFailed = 1;
     RefreshState = 0;

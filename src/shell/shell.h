@@ -232,6 +232,8 @@ int DrawScores();
 //----------------------------------------------------------------------------
 
 void TitleLoop();
+// The account texts as the score service may see them ("_" for unsafe characters).
+void SanitiseAccount(std::string& text);
 int AimFor();                           // the engine test
 int AimFor(int target, int size);
 int PauseMe();

@@ -34,13 +34,6 @@ const Tab Tabs[3] = {{"1.Hiscore", 0.2f, 0.0f, '1', KEY_F1},
                      {"2.Online", 0.5f, 0.33f, '2', KEY_F1 + 1},
                      {"3.About", 0.8f, 0.66f, '3', KEY_F1 + 2}};
 
-// Every unsafe character becomes "_".
-void SanitiseAccount(std::string& text) {
-    for (const char* c = AccountUnsafe; *c; c++)
-        for (char& ch : text)
-            if (ch == *c) ch = '_';
-}
-
 // How far the sliding parts still lie from their place.
 int SlideOffset(const TitleState& title) {
     return 800 - 25 * title.PanelSlide;
@@ -218,6 +211,14 @@ void DrawLogo(const TitleState& title) {
 }
 
 }  // namespace
+
+// Every character that would break the account line of the score service
+// becomes "_"; the texts keep their length.
+void SanitiseAccount(std::string& text) {
+    for (const char* c = AccountUnsafe; *c; c++)
+        for (char& ch : text)
+            if (ch == *c) ch = '_';
+}
 
 // One title frame, from the backdrop to the frame routine.
 bool TitleFrame(TitleState& title) {
