@@ -294,28 +294,14 @@ void Cls() {
 
 // A filled rectangle, scaled and turned about its top-left corner.
 void DrawRect(float x, float y, float w, float h) {
-    if (g_headless) {
-        headless::DrawCall c = NewCall(headless::OP_RECT);
-        c.x = x;
-        c.y = y;
-        c.w = w;
-        c.h = h;
-        RecordDraw(std::move(c));
-    }
+    if (g_headless) RecordDraw(NewCall(headless::OP_RECT, x, y, w, h));
     if (!WindowOpen()) return;
     EmitQuad(x, y, 0, 0, w, h, 0, 0, 0, 0, 0);
 }
 
 // A line one real pixel thick; scale and rotation act about its first point.
 void DrawLine(float x1, float y1, float x2, float y2) {
-    if (g_headless) {
-        headless::DrawCall c = NewCall(headless::OP_LINE);
-        c.x = x1;
-        c.y = y1;
-        c.w = x2;
-        c.h = y2;
-        RecordDraw(std::move(c));
-    }
+    if (g_headless) RecordDraw(NewCall(headless::OP_LINE, x1, y1, x2, y2));
     if (!WindowOpen()) return;
     // The local direction after scale and rotation, in real pixels.
     const float kx = float(ScaleX()), ky = float(ScaleY());

@@ -267,13 +267,9 @@ int TextHeight(const std::string&) {
 void DrawText(const std::string& text, float x, float y) {
     Font* f = Current();
     if (g_headless) {
-        headless::DrawCall c = NewCall(headless::OP_TEXT);
+        headless::DrawCall c = NewCall(headless::OP_TEXT, x, y, float(TextWidth(text)), float(TextHeight(text)));
         c.text = text;
         c.font = g_draw.font;
-        c.x = x;
-        c.y = y;
-        c.w = float(TextWidth(text));
-        c.h = float(TextHeight(text));
         RecordDraw(std::move(c));
     }
     if (!WindowOpen() || text.empty()) return;

@@ -200,13 +200,9 @@ void DrawImage(int image, float x, float y, int frame) {
     Image* img = Get(image);
     if (!img || frame < 0 || frame >= img->Frames()) return;
     if (g_headless) {
-        headless::DrawCall c = NewCall(headless::OP_IMAGE);
+        headless::DrawCall c = NewCall(headless::OP_IMAGE, x, y, float(img->fw), float(img->fh));
         c.image = image;
         c.frame = frame;
-        c.x = x;
-        c.y = y;
-        c.w = float(img->fw);
-        c.h = float(img->fh);
         RecordDraw(std::move(c));
     }
     uint32_t tex = img->pic.Texture();

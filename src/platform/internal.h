@@ -60,9 +60,14 @@ void EmitQuad(float ox, float oy, float lx0, float ly0, float lx1, float ly1,
               uint32_t texture, float u0, float v0, float u1, float v1);
 
 // Recording (headless only).
-inline headless::DrawCall NewCall(headless::DrawOp op) {
+// A recorded call with its place; for lines w and h hold the second point.
+inline headless::DrawCall NewCall(headless::DrawOp op, float x = 0, float y = 0, float w = 0, float h = 0) {
     headless::DrawCall c{};
     c.op = op;
+    c.x = x;
+    c.y = y;
+    c.w = w;
+    c.h = h;
     return c;
 }
 void RecordDraw(headless::DrawCall&& call);
