@@ -19,6 +19,13 @@ status=0
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEZOZ_TESTS=ON -DZEZOZ_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" -LE x11) || status=1
+# Each headless test program also runs whole, as a developer runs one, so no
+# test leans on having a process to itself.
+for program in build/tests/test_*; do
+  case "$program" in *_x11|*/test_e2e) continue;; esac
+  [ -x "$program" ] || continue
+  "$program" --gtest_brief=1 >"$program.whole.log" 2>&1 || { echo "$program failed when run whole:"; tail -n 40 "$program.whole.log"; status=1; }
+done
 # The whole-program and real-window tests share one software-rendered X
 # server; one at a time keeps their frame timing honest.
 (cd build && ctest --output-on-failure -j1 -L x11) || status=1

@@ -5,6 +5,7 @@
 
 #include <string>
 
+void QevM_CreateTables();   // start-up: every table of the player empty, no song
 int QevM_Load();    // loads the sample sets from "music/"; again on every display change
 int QevM_Play();    // one tick, once per frame; returns at once while no song plays
 int QevM_Stop();    // ends the song and clears Channel[0..19]

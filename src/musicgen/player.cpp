@@ -1,7 +1,9 @@
 // player.cpp - the music player's samples, its per-frame tick and its stop.
 // The tick plays at most one row per frame, so a slow machine slows the
 // music down instead of bunching rows together.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "musicgen/musicgen.h"
 #include "musicgen/state.h"
@@ -66,6 +68,24 @@ void PlayNote(int t, int sample, float pan, bool setPan, float rate, bool setRat
 }
 
 }  // namespace
+
+// Empties every table of the player and its pattern builder and forgets the
+// song, as start-up creates them.
+void QevM_CreateTables() {
+    std::fill(std::begin(QevM_inst), std::end(QevM_inst), 0);
+    std::fill(std::begin(QevM_PatternHave), std::end(QevM_PatternHave), 0);
+    std::fill(std::begin(QevM_PatternUse), std::end(QevM_PatternUse), 0);
+    QevM_Playing = QevM_BeatAt = QevM_Tempo = QevM_RowAt = QevM_PatternAt = QevM_SongAt = 0;
+    QevM_Chord.clear();
+    QevM_StereoSeperation = 0;
+    std::fill(std::begin(QevM_Pattern), std::end(QevM_Pattern), 0.0f);
+    for (int* table : {QevM_Mute, QevM_MuteAhead, QevM_MuteAheadGo}) std::fill(table, table + 20, 0);
+    std::fill(std::begin(QevM_Set), std::end(QevM_Set), std::string());
+    for (int* table : {QevM_Many, QevM_Stretch}) std::fill(table, table + 5, 0);
+    QevM_SongSeed = 0;
+    for (std::string* text : {&QevM_DrumloopA, &QevM_DrumloopB, &QevM_BassBeat, &QevM_MelodyBeat, &QevM_MelodyBeatB})
+        text->clear();
+}
 
 // Loads both drum kits and whichever tonal samples exist, n = 1..8.
 int QevM_Load() {

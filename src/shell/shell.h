@@ -130,6 +130,8 @@ std::string SetupText();                // what SaveIni writes
 // Start-up in pieces, so tests can build the same state the program has.
 // Creates every global table with its defaults and scans the controllers.
 void CreateGlobals();
+// Every shell global back to its value before start-up (CreateGlobals's first step).
+void ResetShellGlobals();
 // Records the controllers present now and their rest positions.
 void ScanControllers();
 // Creates and enters "Files/" beside the program and opens "Debug.txt" there.

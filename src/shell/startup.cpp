@@ -121,12 +121,14 @@ void DrawExitScreen() {
 
 // Start-up's tables with their capacities and defaults, in creation order.
 void CreateGlobals() {
+    ResetShellGlobals();
     GameFolder = std::string("000" + std::to_string(GameWeek)).substr(std::to_string(GameWeek).size()) + "/";
     GradR = AimGradR = 0;
     GradG = AimGradG = 0.2f;
     GradB = AimGradB = 1;
     credits = 1;
     StoreCredits();
+    QevM_CreateTables();
     HidePointer();
     LastFrame = MMillisecs();
     DrawMax[1] = DrawMax[2] = 50000;

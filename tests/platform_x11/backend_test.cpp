@@ -328,6 +328,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         ASSERT_TRUE(x.Start()) << "could not start a private Xvfb";
+        inheritedDisplay = std::getenv("DISPLAY");
         setenv("DISPLAY", x.display.c_str(), 1);
         RealWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -343,6 +344,8 @@ protected:
     void TearDown() override {
         RealWindow::TearDown();
         backend.reset();
+        // The private server goes with this test; later tests draw on the one we were given.
+        if (!inheritedDisplay.empty()) setenv("DISPLAY", inheritedDisplay.c_str(), 1);
     }
     // Moves the pointer to a window pixel (the window is centred on the screen).
     void MoveInto(int x, int y) {
@@ -356,6 +359,7 @@ protected:
         }
     }
     PrivateX x;     // TearDown closes the window before this server goes
+    std::string inheritedDisplay;
     const int originX = (1280 - kW) / 2, originY = (1024 - kH) / 2;
     platform::InputState input;
 };

@@ -66,6 +66,7 @@ protected:
     void SetUp() override {
         headless::UseHeadless();
         PlatformInit();
+        ResetShellGlobals();
         OpenDisplay(1280, 960, 0, 60);
         SetVirtualResolution(1280, 960);
         MyScrw = VScrw = 1280;
@@ -89,6 +90,8 @@ protected:
     }
 
     void TearDown() override {
+        headless::OnFrame(nullptr);
+        PlatformShutdown();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
