@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -181,7 +182,49 @@ std::shared_ptr<std::string> FileBytes(const std::string& path) {
     return bytes;
 }
 
+// Sizes a scalable face so that its line, ascent + descent from the face's
+// own metrics, is `size` pixels tall: the font tables give line heights (the
+// cell height of classic font interfaces), not em sizes, and the faces'
+// lines run 1.2 to 1.4 em. Sets the baseline's depth below the line's top.
+bool SizeToLine(FT_Face face, int size, int& ascent, int& height) {
+    const double span = double(face->ascender) - double(face->descender);
+    if (FT_IS_SCALABLE(face) && span > 0) {
+        auto em = FT_F26Dot6(std::llround(double(size) * 64 * face->units_per_EM / span));
+        if (FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(em, 1), 72, 72) != 0) return false;
+        ascent = int(std::lround(double(size) * face->ascender / span));
+        height = size;
+        return true;
+    }
+    // A bitmap-only face comes in its own sizes; its line is what it says.
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) return false;
+    ascent = int((face->size->metrics.ascender + 63) >> 6);
+    height = std::max(1, ascent + int((-face->size->metrics.descender + 63) >> 6));
+    return true;
+}
+
+// Calls place(glyph, left, top) for each glyph with ink, at its place
+// relative to the text's top-left corner.
+template <class Place>
+void EachInkedGlyph(Font& f, const std::string& text, Place place) {
+    int pen = 0;
+    for (unsigned char c : text) {
+        const Glyph& g = f.glyphs[c];
+        if (g.w > 0 && g.h > 0) place(g, float(pen + g.left), float(f.ascent - g.top));
+        pen += g.advance;
+    }
+}
+
+// The ink box of each glyph of a text, as DrawText places them.
+void RecordInk(Font& f, const std::string& text, std::vector<headless::DrawCall::Box>& ink) {
+    for (unsigned char c : text) Ensure(f, c);
+    EachInkedGlyph(f, text, [&](const Glyph& g, float lx, float ly) {
+        ink.push_back({lx, ly, lx + float(g.w), ly + float(g.h)});
+    });
+}
+
 }  // namespace
+
+bool g_realTextMetrics = false;
 
 void FontsShutdown() {
     g_fonts.resize(1);
@@ -212,7 +255,7 @@ int LoadFont(const std::string& path, int pixelSize, bool smooth) {
         FT_Face face = nullptr;
         if (FT_New_Memory_Face(g_ft, reinterpret_cast<const FT_Byte*>(file->data()), FT_Long(file->size()), 0, &face) != 0) {
             why = "not a font FreeType can read";
-        } else if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) {
+        } else if (int ascent = 0, height = 0; !SizeToLine(face, size, ascent, height)) {
             FT_Done_Face(face);
             why = "cannot be sized to " + std::to_string(size) + " pixels";
         } else {
@@ -224,9 +267,8 @@ int LoadFont(const std::string& path, int pixelSize, bool smooth) {
             f->smooth = smooth;
             f->face = face;
             f->file = file;
-            f->ascent = int((face->size->metrics.ascender + 63) >> 6);
-            int descent = int((-face->size->metrics.descender + 63) >> 6);
-            f->height = std::max(1, f->ascent + descent);
+            f->ascent = ascent;
+            f->height = height;
             return AddFont(std::move(f));
         }
     }
@@ -249,10 +291,11 @@ int GetFont() {
 // Metrics and drawing
 //----------------------------------------------------------------------------
 
-// Headless: every byte is size / 2 wide (integer division), size high.
+// Headless (unless real metrics are asked for): every byte is size / 2 wide
+// (integer division), size high.
 int TextWidth(const std::string& text) {
     Font* f = Current();
-    if (g_headless) return int(text.size()) * (f->size / 2);
+    if (g_headless && !g_realTextMetrics) return int(text.size()) * (f->size / 2);
     int w = 0;
     for (unsigned char c : text) w += Ensure(*f, c).advance;
     return w;
@@ -260,7 +303,7 @@ int TextWidth(const std::string& text) {
 
 int TextHeight(const std::string&) {
     Font* f = Current();
-    return g_headless ? f->size : f->height;
+    return g_headless && !g_realTextMetrics ? f->size : f->height;
 }
 
 // Top-left at (x, y); scale and rotation act about that point.
@@ -270,6 +313,7 @@ void DrawText(const std::string& text, float x, float y) {
         headless::DrawCall c = NewCall(headless::OP_TEXT, x, y, float(TextWidth(text)), float(TextHeight(text)));
         c.text = text;
         c.font = g_draw.font;
+        if (g_realTextMetrics) RecordInk(*f, text, c.ink);
         RecordDraw(std::move(c));
     }
     if (!WindowOpen() || text.empty()) return;
@@ -277,13 +321,7 @@ void DrawText(const std::string& text, float x, float y) {
     uint32_t tex = f->atlas.Texture();
     if (!tex) return;
     const float W = float(f->atlas.width), H = float(f->atlas.height);
-    int pen = 0;
-    for (unsigned char c : text) {
-        const Glyph& g = f->glyphs[c];
-        if (g.w > 0 && g.h > 0) {
-            float lx = float(pen + g.left), ly = float(f->ascent - g.top);
-            EmitQuad(x, y, lx, ly, lx + g.w, ly + g.h, tex, g.ax / W, g.ay / H, (g.ax + g.w) / W, (g.ay + g.h) / H);
-        }
-        pen += g.advance;
-    }
+    EachInkedGlyph(*f, text, [&](const Glyph& g, float lx, float ly) {
+        EmitQuad(x, y, lx, ly, lx + g.w, ly + g.h, tex, g.ax / W, g.ay / H, (g.ax + g.w) / W, (g.ay + g.h) / H);
+    });
 }

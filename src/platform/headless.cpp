@@ -261,7 +261,10 @@ void UseHeadless() {
     std::fill(std::begin(g_clicks), std::end(g_clicks), 0);
     g_quit = false;
     g_joys.clear();
+    platform::g_realTextMetrics = false;
 }
+
+void UseRealTextMetrics(bool on) { platform::g_realTextMetrics = on; }
 
 void SetClock(int32_t ms) { g_clock = ms; }
 void SetClockStep(int ms) { g_clockStep = std::max(0, ms); }

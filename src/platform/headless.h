@@ -71,6 +71,12 @@ struct DrawCall {
     int image = 0, frame = 0, font = 0;
     float x = 0, y = 0, w = 0, h = 0;
     std::string text;
+    // Text calls under UseRealTextMetrics: the ink box of each drawn glyph,
+    // relative to (x, y) before scale and rotation.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> ink;
     int r = 255, g = 255, b = 255;
     float alpha = 1, rotation = 0, sx = 1, sy = 1;
     int blend = 1;
@@ -86,6 +92,10 @@ std::vector<std::string> TextsDrawn();
 // Headless text metrics: TextWidth = number of bytes x (size / 2), integer
 // division; TextHeight = size; size is the pixel size the font was loaded
 // at (the built-in font, also in place of a missing font, counts as 8).
+// UseRealTextMetrics(true) measures with the loaded faces instead, exactly
+// as a real window does, and records each glyph's ink box with every text
+// call (for layout tests with the real fonts). UseHeadless turns it off.
+void UseRealTextMetrics(bool on);
 
 // --- recorded audio
 // One op per channel call, recorded whatever the driver; value is the

@@ -71,6 +71,8 @@ inline headless::DrawCall NewCall(headless::DrawOp op, float x = 0, float y = 0,
     return c;
 }
 void RecordDraw(headless::DrawCall&& call);
+// Headless text metrics from the loaded faces instead of size / 2 (font.cpp).
+extern bool g_realTextMetrics;
 void RecordAudio(headless::AudioOp&& op);
 void ResetRecords();
 

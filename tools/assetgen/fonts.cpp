@@ -17,13 +17,16 @@ struct FontCopy {
     const char* source;
     const char* package;
 };
-// Clean sans for small screens, a squarer sans for large ones, a heavy sans
-// for titles and prompts (compact enough for the hint lines 20 pixels apart),
-// a rounded bold face for the display family and the logos.
+// A font's pixel size is the height of its line, so what fits is a face
+// whose letters are small within their line and narrow for their height: a
+// condensed sans for small screens (where the tables are largest against
+// the screen), a squarer sans for large ones, a heavy sans with short
+// ascenders and descenders for titles, prompts and the hint lines 20 pixels
+// apart, a rounded bold face for the display family and the logos.
 const FontCopy Fonts[] = {
-    {MainFontFile, "/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf", "fonts-open-sans"},
+    {MainFontFile, "/usr/share/fonts/truetype/open-sans/OpenSans-CondBold.ttf", "fonts-open-sans"},
     {LargeFontFile, "/usr/share/fonts/truetype/play/Play-Regular.ttf", "fonts-play"},
-    {SubFontFile, "/usr/share/fonts/truetype/lato/Lato-Black.ttf", "fonts-lato"},
+    {SubFontFile, "/usr/share/fonts/truetype/open-sans/OpenSans-ExtraBold.ttf", "fonts-open-sans"},
     {DisplayFontFile, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa"},
 };
 }  // namespace
