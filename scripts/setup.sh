@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-ttf
-  fonts-open-sans fonts-play fonts-comfortaa fonts-lato
+  fonts-open-sans fonts-play fonts-comfortaa
 )
 
 missing=()
