@@ -216,6 +216,9 @@ int GetKey();
 int Mousein(int x, int y, int w, int h);
 int MouseWasin(int x, int y, int w, int h);
 std::string Inputter(const std::string& text);
+// Whether a typed character may go into a name or a login field: the
+// printable codes 32..126 and 160..255 (no Delete, no C1 controls).
+bool PrintableChar(int c);
 
 //----------------------------------------------------------------------------
 // Sound effects, messages and pop-ups
