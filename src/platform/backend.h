@@ -159,6 +159,10 @@ public:
     // plus 8, 9, 13, 27 and 127 for presses of Backspace, Tab, Return,
     // Escape and Delete. Window focus loss releases every key held.
     virtual void PumpEvents(InputState& input) = 0;
+    // Fills joyCount and joy[] with the controllers as they are now, without
+    // handling any event; PlatformInit calls it so that controllers plugged
+    // in before the start are there before the first input is read.
+    virtual void ReadJoysticks(InputState& input) = 0;
 
     // --- audio. The common layer keeps the driver names and the channel
     // bookkeeping; the back-end only has the OpenAL device. Buffers and

@@ -39,6 +39,8 @@ const KeyPair kKeys[] = {
     {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187}, {SDLK_COMMA, 188}, {SDLK_MINUS, 189},
     {SDLK_PERIOD, 190}, {SDLK_SLASH, 191}, {SDLK_QUOTE, 192}, {SDLK_LEFTBRACKET, 219},
     {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221}, {SDLK_HASH, 222}, {SDLK_BACKQUOTE, 223},
+    {SDLK_PRINTSCREEN, 44}, {SDLK_LGUI, 91}, {SDLK_RGUI, 92},
+    {SDLK_MUTE, 173}, {SDLK_AUDIOMUTE, 173}, {SDLK_VOLUMEDOWN, 174}, {SDLK_VOLUMEUP, 175},
 };
 
 // Keypad digits, 0..9 in order.
@@ -63,6 +65,8 @@ const KeyOnScancode kUsPunctuation[] = {
 constexpr int kMaxJoys = 4;
 SDL_Joystick* g_joys[kMaxJoys] = {};
 int g_joyCount = 0;
+SDL_JoystickID g_virtualPad = -1;   // a test's software controller
+bool g_joystickStarted = false;     // Open took a use of the joystick subsystem
 
 //----------------------------------------------------------------------------
 // Module functions
@@ -147,30 +151,6 @@ void DropJoystick(SDL_JoystickID id) {
     }
 }
 
-// Copies the controllers' present state into the input state.
-void ReadJoysticks(platform::InputState& input) {
-    input.joyCount = g_joyCount;
-    for (int j = 0; j < kMaxJoys; j++) {
-        platform::JoyState& out = input.joy[j];
-        if (j >= g_joyCount) {
-            out = platform::JoyState();
-            continue;
-        }
-        SDL_Joystick* joy = g_joys[j];
-        const char* name = SDL_JoystickName(joy);
-        out.name = name ? name : "";
-        const int buttons = std::clamp(SDL_JoystickNumButtons(joy), 0, 32);
-        out.buttonMask = static_cast<int>(buttons >= 32 ? 0xFFFFFFFFu : (1u << buttons) - 1u);
-        const int axes = SDL_JoystickNumAxes(joy);
-        for (int a = 0; a < 6; a++) {
-            const float v = a < axes ? AxisValue(SDL_JoystickGetAxis(joy, a)) : 0.0f;
-            out.axis[a] = v;
-        }
-        out.hat = SDL_JoystickNumHats(joy) > 0 ? HatTurn(SDL_JoystickGetHat(joy, 0)) : -1.0f;
-        for (int b = 0; b < 32; b++) out.button[b] = b < buttons && SDL_JoystickGetButton(joy, b);
-    }
-}
-
 }  // namespace
 
 //----------------------------------------------------------------------------
@@ -179,6 +159,9 @@ void ReadJoysticks(platform::InputState& input) {
 
 // The Windows virtual-key code of an SDL key (keycode, scancode); 0 if none.
 int VirtualKey(int sdlKeycode, int sdlScancode) {
+    // The extra key beside left Shift on ISO keyboards types "<", "\\" or
+    // something else by layout, but has one code of its own wherever it is.
+    if (sdlScancode == SDL_SCANCODE_NONUSBACKSLASH) return 226;
     const int code = CodeForKeycode(sdlKeycode);
     if (code) return code;
     return CodeForKeycode(UsKeycodeAt(static_cast<SDL_Scancode>(sdlScancode)));
@@ -222,7 +205,9 @@ float AxisValue(int raw) { return std::clamp(raw / 32767.0f, -1.0f, 1.0f); }
 
 // Opens the game controllers present now (up to four).
 void Open() {
-    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+    // SDL counts the users of a subsystem: this one is ours to quit in Close.
+    if (g_joystickStarted || SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+    g_joystickStarted = true;
     OpenNewJoysticks();
 }
 
@@ -231,6 +216,75 @@ void Close() {
     for (int j = 0; j < g_joyCount; j++) SDL_JoystickClose(g_joys[j]);
     std::fill(g_joys, g_joys + kMaxJoys, nullptr);
     g_joyCount = 0;
+    if (g_joystickStarted) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    g_joystickStarted = false;
+}
+
+// Copies the open controllers' present state into the input state.
+void ReadJoysticks(platform::InputState& input) {
+    input.joyCount = g_joyCount;
+    for (int j = 0; j < kMaxJoys; j++) {
+        platform::JoyState& out = input.joy[j];
+        if (j >= g_joyCount) {
+            out = platform::JoyState();
+            continue;
+        }
+        SDL_Joystick* joy = g_joys[j];
+        const char* name = SDL_JoystickName(joy);
+        out.name = name ? name : "";
+        const int buttons = std::clamp(SDL_JoystickNumButtons(joy), 0, 32);
+        out.buttonMask = static_cast<int>(buttons >= 32 ? 0xFFFFFFFFu : (1u << buttons) - 1u);
+        const int axes = SDL_JoystickNumAxes(joy);
+        for (int a = 0; a < 6; a++) {
+            const float v = a < axes ? AxisValue(SDL_JoystickGetAxis(joy, a)) : 0.0f;
+            out.axis[a] = v;
+        }
+        out.hat = SDL_JoystickNumHats(joy) > 0 ? HatTurn(SDL_JoystickGetHat(joy, 0)) : -1.0f;
+        for (int b = 0; b < 32; b++) out.button[b] = b < buttons && SDL_JoystickGetButton(joy, b);
+    }
+}
+
+// Plugs in a software controller; true when SDL could make one.
+bool AttachVirtualPad(const char* name) {
+    if (g_virtualPad >= 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    SDL_VirtualJoystickDesc desc = {};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    desc.nbuttons = 16;
+    desc.nhats = 1;
+    desc.name = name;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        return false;
+    }
+    g_virtualPad = SDL_JoystickGetDeviceInstanceID(index);
+    return true;
+}
+
+// Presses or releases a button of the software controller (once opened).
+void PressVirtualPadButton(int button, bool down) {
+    if (SDL_Joystick* joy = SDL_JoystickFromInstanceID(g_virtualPad))
+        SDL_JoystickSetVirtualButton(joy, button, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+// Moves an axis of the software controller (once opened).
+void MoveVirtualPadAxis(int axis, float value) {
+    if (SDL_Joystick* joy = SDL_JoystickFromInstanceID(g_virtualPad))
+        SDL_JoystickSetVirtualAxis(joy, axis, static_cast<Sint16>(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
+// Unplugs the software controller and lets go of the subsystem it held.
+void DetachVirtualPad() {
+    if (g_virtualPad < 0) return;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+        for (int i = 0; i < SDL_NumJoysticks(); i++)
+            if (SDL_JoystickGetDeviceInstanceID(i) == g_virtualPad) SDL_JoystickDetachVirtual(i);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    g_virtualPad = -1;
 }
 
 // Handles every pending SDL event and refreshes the held state.

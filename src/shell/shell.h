@@ -115,6 +115,8 @@ int UseFont(int family, int step);
 
 // The program body: start-up, then the title loop; ends through Finish.
 int GameMain();
+// Start-up alone: everything GameMain does before the title loop.
+void StartUp();
 // Writes "Setup.ini" in "Files/"; a failed write keeps the old file.
 int SaveIni();
 // Saves, shows the exit screen, waits for a fresh input and ends the program

@@ -407,6 +407,25 @@ TEST_F(RealInput, KeysArriveInVirtualKeyNumbers) {
     }
 }
 
+// Keys that have no layout character still have codes, so they can be bound:
+// the system keys, PrintScreen, the volume keys and the ISO key beside left
+// Shift (X keycode 94), whatever it types.
+TEST_F(RealInput, SystemVolumeAndIsoKeysHaveCodes) {
+    struct Case {
+        const char* key;
+        int code;
+    };
+    const Case cases[] = {{"Super_L", 91}, {"Super_R", 92}, {"Print", 44}, {"XF86AudioMute", 173},
+                          {"XF86AudioLowerVolume", 174}, {"XF86AudioRaiseVolume", 175}, {"94", 226}};
+    std::string keys;
+    for (const Case& c : cases) keys += std::string(" ") + c.key;
+    ASSERT_TRUE(Xdo("key --delay 5" + keys));
+    Pump(10);
+    // xdotool presses the left system key along with the right one (as the
+    // modifier it belongs to), so that one may count twice.
+    for (const Case& c : cases) EXPECT_GE(input.keyHits[c.code], 1) << c.key;
+}
+
 TEST_F(RealInput, TypedTextBecomesLatin1Codes) {
     ASSERT_TRUE(Xdo("type --delay 30 'Hi 1'"));
     ASSERT_TRUE(Xdo("key BackSpace Return Delete"));
