@@ -5,10 +5,12 @@
 // keys whose keycode is not one of ours (letters of non-Latin layouts) fall
 // back to the key at that position on a US keyboard.
 #include "platform/real_input.h"
+#include "platform/real_x11.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace realinput {
@@ -67,6 +69,9 @@ SDL_Joystick* g_joys[kMaxJoys] = {};
 int g_joyCount = 0;
 SDL_JoystickID g_virtualPad = -1;   // a test's software controller
 bool g_joystickStarted = false;     // Open took a use of the joystick subsystem
+// Keys found held in the keyboard state when the window got the keyboard,
+// with no press of their own; their release may never come as an event.
+bool g_heldFromState[256] = {};
 
 //----------------------------------------------------------------------------
 // Module functions
@@ -104,10 +109,54 @@ void QueueControlChar(int code, platform::InputState& input) {
     }
 }
 
+// Marks our code of an SDL key as held.
+void MarkHeld(SDL_Keycode sym, SDL_Scancode scancode, bool held[256]) {
+    const int code = VirtualKey(sym, scancode);
+    if (code > 0 && code < 256) held[code] = true;
+}
+
+// The keys held down now by the keyboard state, as our codes.
+void HeldNow(bool held[256]) {
+    std::fill(held, held + 256, false);
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int sc = 0; sc < count; sc++)
+        if (state[sc]) MarkHeld(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)), static_cast<SDL_Scancode>(sc), held);
+    // SDL forgets every key when the window loses the keyboard and, on
+    // getting it back, learns only the modifiers; the X server knows them all.
+    SDL_Keycode serverHeld[256];
+    const int n = X11HeldKeys(SDL_GetKeyboardFocus(), serverHeld, 256);
+    for (int i = 0; i < n; i++) MarkHeld(serverHeld[i], SDL_GetScancodeFromKey(serverHeld[i]), held);
+}
+
+// On getting the keyboard: keys already held count as held, without a press.
+void TakeHeldKeys(platform::InputState& input) {
+    bool held[256];
+    HeldNow(held);
+    for (int code = 1; code < 256; code++) {
+        if (!held[code] || input.keyDown[code]) continue;
+        input.keyDown[code] = true;
+        g_heldFromState[code] = true;
+    }
+}
+
+// Lets go of the keys taken from the state once the state no longer holds them.
+void ReleaseStateKeys(platform::InputState& input) {
+    if (std::none_of(std::begin(g_heldFromState), std::end(g_heldFromState), [](bool b) { return b; })) return;
+    bool held[256];
+    HeldNow(held);
+    for (int code = 1; code < 256; code++) {
+        if (!g_heldFromState[code] || held[code]) continue;
+        input.keyDown[code] = false;
+        g_heldFromState[code] = false;
+    }
+}
+
 // Records a key going down or up.
 void HandleKey(const SDL_KeyboardEvent& e, platform::InputState& input) {
     const int code = VirtualKey(e.keysym.sym, e.keysym.scancode);
     if (code <= 0 || code > 255) return;
+    g_heldFromState[code] = false;      // its events tell from here on
     if (e.type == SDL_KEYUP) {
         input.keyDown[code] = false;
         return;
@@ -216,6 +265,7 @@ void Close() {
     for (int j = 0; j < g_joyCount; j++) SDL_JoystickClose(g_joys[j]);
     std::fill(g_joys, g_joys + kMaxJoys, nullptr);
     g_joyCount = 0;
+    std::fill(std::begin(g_heldFromState), std::end(g_heldFromState), false);
     if (g_joystickStarted) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     g_joystickStarted = false;
 }
@@ -298,8 +348,12 @@ void Pump(platform::InputState& input) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quit = true;
                 // Keys released while another window has focus never reach us.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     std::fill(std::begin(input.keyDown), std::end(input.keyDown), false);
+                    std::fill(std::begin(g_heldFromState), std::end(g_heldFromState), false);
+                }
+                // Keys pressed before we had the keyboard send no press.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) TakeHeldKeys(input);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -332,6 +386,7 @@ void Pump(platform::InputState& input) {
                 break;
         }
     }
+    ReleaseStateKeys(input);
     ReadJoysticks(input);
 }
 

@@ -328,6 +328,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         ASSERT_TRUE(x.Start()) << "could not start a private Xvfb";
+        sharedDisplay = std::getenv("DISPLAY");
         setenv("DISPLAY", x.display.c_str(), 1);
         RealWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -343,6 +344,8 @@ protected:
     void TearDown() override {
         RealWindow::TearDown();
         backend.reset();
+        // Later tests in this program (and their xdotool) use the shared display.
+        if (!sharedDisplay.empty()) setenv("DISPLAY", sharedDisplay.c_str(), 1);
     }
     // Moves the pointer to a window pixel (the window is centred on the screen).
     void MoveInto(int x, int y) {
@@ -356,6 +359,7 @@ protected:
         }
     }
     PrivateX x;     // TearDown closes the window before this server goes
+    std::string sharedDisplay;
     const int originX = (1280 - kW) / 2, originY = (1024 - kH) / 2;
     platform::InputState input;
 };
@@ -424,6 +428,30 @@ TEST_F(RealInput, SystemVolumeAndIsoKeysHaveCodes) {
     // xdotool presses the left system key along with the right one (as the
     // modifier it belongs to), so that one may count twice.
     for (const Case& c : cases) EXPECT_GE(input.keyHits[c.code], 1) << c.key;
+}
+
+// A key already held when the window gets the keyboard (a slow start, or the
+// window opened again by "Apply") sends no press, yet counts as held until
+// it is released; it is not a press of its own.
+TEST_F(RealInput, AKeyHeldBeforeTheWindowHadTheKeyboardCountsAsHeld) {
+    backend->CloseWindow();
+    Pump(3);
+    ASSERT_TRUE(Xdo("keydown Right"));
+    struct Release {
+        ~Release() { Xdo("keyup Right"); }
+    } release;
+    ASSERT_TRUE(backend->OpenWindow(kW, kH, 0, 60));
+    backend->Present(false);
+    input = platform::InputState();
+    for (int i = 0; i < 50 && !input.keyDown[39]; i++) Pump(1);
+    EXPECT_TRUE(input.keyDown[39]) << "Right held before the window opened";
+    EXPECT_EQ(input.keyHits[39], 0);
+    Pump(3);
+    EXPECT_TRUE(input.keyDown[39]);
+    ASSERT_TRUE(Xdo("keyup Right"));
+    Pump(5);
+    EXPECT_FALSE(input.keyDown[39]) << "released";
+    EXPECT_EQ(input.keyHits[39], 0);
 }
 
 TEST_F(RealInput, TypedTextBecomesLatin1Codes) {
