@@ -34,6 +34,10 @@ const KeysymPair kX11Keys[] = {
     {XK_KP_0, SDLK_KP_0}, {XK_KP_1, SDLK_KP_1}, {XK_KP_2, SDLK_KP_2}, {XK_KP_3, SDLK_KP_3},
     {XK_KP_4, SDLK_KP_4}, {XK_KP_5, SDLK_KP_5}, {XK_KP_6, SDLK_KP_6}, {XK_KP_7, SDLK_KP_7},
     {XK_KP_8, SDLK_KP_8}, {XK_KP_9, SDLK_KP_9},
+    // The number pad's first level (Num Lock off) is the same keys.
+    {XK_KP_Insert, SDLK_KP_0}, {XK_KP_End, SDLK_KP_1}, {XK_KP_Down, SDLK_KP_2}, {XK_KP_Next, SDLK_KP_3},
+    {XK_KP_Left, SDLK_KP_4}, {XK_KP_Begin, SDLK_KP_5}, {XK_KP_Right, SDLK_KP_6}, {XK_KP_Home, SDLK_KP_7},
+    {XK_KP_Up, SDLK_KP_8}, {XK_KP_Prior, SDLK_KP_9}, {XK_KP_Delete, SDLK_KP_PERIOD},
     {XK_Num_Lock, SDLK_NUMLOCKCLEAR}, {XK_Scroll_Lock, SDLK_SCROLLLOCK},
     {XK_Shift_L, SDLK_LSHIFT}, {XK_Shift_R, SDLK_RSHIFT}, {XK_Control_L, SDLK_LCTRL},
     {XK_Control_R, SDLK_RCTRL}, {XK_Alt_L, SDLK_LALT}, {XK_Alt_R, SDLK_RALT},

@@ -436,22 +436,29 @@ TEST_F(RealInput, SystemVolumeAndIsoKeysHaveCodes) {
 TEST_F(RealInput, AKeyHeldBeforeTheWindowHadTheKeyboardCountsAsHeld) {
     backend->CloseWindow();
     Pump(3);
-    ASSERT_TRUE(Xdo("keydown Right"));
+    // Right, and number pad 7 by its X keycode (Num Lock off).
+    ASSERT_TRUE(Xdo("keydown Right keydown 79"));
     struct Release {
-        ~Release() { Xdo("keyup Right"); }
+        ~Release() { Xdo("keyup Right keyup 79"); }
     } release;
     ASSERT_TRUE(backend->OpenWindow(kW, kH, 0, 60));
     backend->Present(false);
     input = platform::InputState();
-    for (int i = 0; i < 50 && !input.keyDown[39]; i++) Pump(1);
+    for (int i = 0; i < 50 && !(input.keyDown[39] && input.keyDown[103]); i++) Pump(1);
     EXPECT_TRUE(input.keyDown[39]) << "Right held before the window opened";
+    EXPECT_TRUE(input.keyDown[103]) << "number pad 7 held before the window opened";
     EXPECT_EQ(input.keyHits[39], 0);
     Pump(3);
     EXPECT_TRUE(input.keyDown[39]);
     ASSERT_TRUE(Xdo("keyup Right"));
     Pump(5);
     EXPECT_FALSE(input.keyDown[39]) << "released";
+    EXPECT_TRUE(input.keyDown[103]) << "still held";
+    ASSERT_TRUE(Xdo("keyup 79"));
+    Pump(5);
+    EXPECT_FALSE(input.keyDown[103]) << "released";
     EXPECT_EQ(input.keyHits[39], 0);
+    EXPECT_EQ(input.keyHits[103], 0);
 }
 
 TEST_F(RealInput, TypedTextBecomesLatin1Codes) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/real_input.h"
+#include "play/play.h"
 #include "shell/shell.h"
 #include "shell/title.h"
 #include "support/shell_fixture.h"
@@ -31,6 +32,7 @@ protected:
         games = 0;
     }
     void TearDown() override {
+        TitlePlayGame = PlayGame;
         CloseLog();
         PlatformShutdown();
         if (attached) realinput::DetachVirtualPad();
