@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -358,6 +359,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    // Pumps until the condition holds (a busy machine delivers late), at most 3 s.
+    void PumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 150 && !done(); i++) Pump(1);
+        Pump(3);    // anything that would come on top
+    }
     PrivateX x;     // TearDown closes the window before this server goes
     std::string sharedDisplay;
     const int originX = (1280 - kW) / 2, originY = (1024 - kH) / 2;
@@ -383,7 +389,10 @@ TEST_F(RealInput, KeysArriveInVirtualKeyNumbers) {
     std::string keys;
     for (const Case& c : cases) keys += std::string(" ") + c.keysym;
     ASSERT_TRUE(Xdo("key --delay 5" + keys));
-    Pump(10);
+    PumpUntil([&] {
+        return std::all_of(std::begin(cases), std::end(cases),
+                           [&](const Case& c) { return input.keyHits[c.code] > 0 && !input.keyDown[c.code]; });
+    });
     for (const Case& c : cases) {
         EXPECT_EQ(input.keyHits[c.code], 1) << c.keysym;
         EXPECT_FALSE(input.keyDown[c.code]) << c.keysym;
@@ -401,10 +410,10 @@ TEST_F(RealInput, KeysArriveInVirtualKeyNumbers) {
         up = std::string(" keyup ") + c.keysym + up;
     }
     ASSERT_TRUE(Xdo(down));
-    Pump(5);
+    PumpUntil([&] { return std::all_of(std::begin(held), std::end(held), [&](const Case& c) { return input.keyDown[c.code]; }); });
     for (const Case& c : held) EXPECT_TRUE(input.keyDown[c.code]) << c.keysym;
     ASSERT_TRUE(Xdo(up));
-    Pump(5);
+    PumpUntil([&] { return std::none_of(std::begin(held), std::end(held), [&](const Case& c) { return input.keyDown[c.code]; }); });
     for (const Case& c : held) {
         EXPECT_FALSE(input.keyDown[c.code]) << c.keysym;
         EXPECT_EQ(input.keyHits[c.code] - hitsBefore[c.code], 1) << c.keysym;
@@ -424,7 +433,9 @@ TEST_F(RealInput, SystemVolumeAndIsoKeysHaveCodes) {
     std::string keys;
     for (const Case& c : cases) keys += std::string(" ") + c.key;
     ASSERT_TRUE(Xdo("key --delay 5" + keys));
-    Pump(10);
+    PumpUntil([&] {
+        return std::all_of(std::begin(cases), std::end(cases), [&](const Case& c) { return input.keyHits[c.code] > 0; });
+    });
     // xdotool presses the left system key along with the right one (as the
     // modifier it belongs to), so that one may count twice.
     for (const Case& c : cases) EXPECT_GE(input.keyHits[c.code], 1) << c.key;
@@ -444,18 +455,18 @@ TEST_F(RealInput, AKeyHeldBeforeTheWindowHadTheKeyboardCountsAsHeld) {
     ASSERT_TRUE(backend->OpenWindow(kW, kH, 0, 60));
     backend->Present(false);
     input = platform::InputState();
-    for (int i = 0; i < 50 && !(input.keyDown[39] && input.keyDown[103]); i++) Pump(1);
+    PumpUntil([&] { return input.keyDown[39] && input.keyDown[103]; });
     EXPECT_TRUE(input.keyDown[39]) << "Right held before the window opened";
     EXPECT_TRUE(input.keyDown[103]) << "number pad 7 held before the window opened";
     EXPECT_EQ(input.keyHits[39], 0);
     Pump(3);
     EXPECT_TRUE(input.keyDown[39]);
     ASSERT_TRUE(Xdo("keyup Right"));
-    Pump(5);
+    PumpUntil([&] { return !input.keyDown[39]; });
     EXPECT_FALSE(input.keyDown[39]) << "released";
     EXPECT_TRUE(input.keyDown[103]) << "still held";
     ASSERT_TRUE(Xdo("keyup 79"));
-    Pump(5);
+    PumpUntil([&] { return !input.keyDown[103]; });
     EXPECT_FALSE(input.keyDown[103]) << "released";
     EXPECT_EQ(input.keyHits[39], 0);
     EXPECT_EQ(input.keyHits[103], 0);
