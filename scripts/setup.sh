@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libgl-dev libgl1-mesa-dri libopenal-dev
+  libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libopenal-dev
   libpng-dev zlib1g-dev libfreetype-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils

@@ -157,8 +157,13 @@ public:
     // mouseHits and chars; sets quit on a close request. Typed characters
     // are Latin-1 codes 32..255 from text input (anything else is dropped)
     // plus 8, 9, 13, 27 and 127 for presses of Backspace, Tab, Return,
-    // Escape and Delete. Window focus loss releases every key held.
+    // Escape and Delete. Window focus loss releases every key held; keys
+    // already held when the window gets the keyboard count as held (no hit).
     virtual void PumpEvents(InputState& input) = 0;
+    // Fills joyCount and joy[] with the controllers as they are now, without
+    // handling any event; PlatformInit calls it so that controllers plugged
+    // in before the start are there before the first input is read.
+    virtual void ReadJoysticks(InputState& input) = 0;
 
     // --- audio. The common layer keeps the driver names and the channel
     // bookkeeping; the back-end only has the OpenAL device. Buffers and

@@ -68,6 +68,7 @@ void PlatformInit() {
     g_backend = be;
     g_headless = be->IsHeadless();
     g_clockBase = g_headless ? 0 : be->Millis() - (SteadyMs() - g_steadyBase);
+    InputStart();
 }
 
 void PlatformShutdown() {

@@ -130,6 +130,11 @@ public:
         }
         if (g_quit) in.quit = true;
         g_quit = false;
+        ReadJoysticks(in);
+    }
+
+    // The scripted pads as they are now.
+    void ReadJoysticks(platform::InputState& in) override {
         in.joyCount = int(std::min<size_t>(g_joys.size(), 4));
         for (int p = 0; p < in.joyCount; p++) {
             const Joy& j = g_joys[size_t(p)];

@@ -27,6 +27,12 @@ void InputShutdown() {
     g_mouseVX = g_mouseVY = 0;
 }
 
+// The controllers present at the start are known from the start: the
+// program scans them before it reads any input.
+void InputStart() {
+    if (g_backend) g_backend->ReadJoysticks(g_input);
+}
+
 // Lets the back-end update the state, then converts the mouse to virtual
 // pixels once, so every poll of this frame agrees.
 void TakeInputSnapshot() {

@@ -105,6 +105,8 @@ void UnregisterPicture(Picture* p);
 // Takes the next snapshot (PollEvents and Flip).
 void TakeInputSnapshot();
 void InputShutdown();
+// Takes the controllers' state once, before any input is read.
+void InputStart();
 
 //----------------------------------------------------------------------------
 // Audio (audio.cpp)

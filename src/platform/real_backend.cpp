@@ -37,7 +37,7 @@ public:
         CloseWindow();
         realinput::Close();
         realaudio::Disable();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_JOYSTICK);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
         started_ = false;
     }
 
@@ -168,6 +168,9 @@ public:
     // Handles window, keyboard, mouse and controller events.
     void PumpEvents(InputState& input) override {
         if (started_) realinput::Pump(input);
+    }
+    void ReadJoysticks(InputState& input) override {
+        if (started_) realinput::ReadJoysticks(input);
     }
 
     // Audio is OpenAL's, with or without a window.

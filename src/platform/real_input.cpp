@@ -5,10 +5,12 @@
 // keys whose keycode is not one of ours (letters of non-Latin layouts) fall
 // back to the key at that position on a US keyboard.
 #include "platform/real_input.h"
+#include "platform/real_x11.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace realinput {
@@ -39,6 +41,8 @@ const KeyPair kKeys[] = {
     {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187}, {SDLK_COMMA, 188}, {SDLK_MINUS, 189},
     {SDLK_PERIOD, 190}, {SDLK_SLASH, 191}, {SDLK_QUOTE, 192}, {SDLK_LEFTBRACKET, 219},
     {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221}, {SDLK_HASH, 222}, {SDLK_BACKQUOTE, 223},
+    {SDLK_PRINTSCREEN, 44}, {SDLK_LGUI, 91}, {SDLK_RGUI, 92},
+    {SDLK_MUTE, 173}, {SDLK_AUDIOMUTE, 173}, {SDLK_VOLUMEDOWN, 174}, {SDLK_VOLUMEUP, 175},
 };
 
 // Keypad digits, 0..9 in order.
@@ -63,6 +67,11 @@ const KeyOnScancode kUsPunctuation[] = {
 constexpr int kMaxJoys = 4;
 SDL_Joystick* g_joys[kMaxJoys] = {};
 int g_joyCount = 0;
+SDL_JoystickID g_virtualPad = -1;   // a test's software controller
+bool g_joystickStarted = false;     // Open took a use of the joystick subsystem
+// Keys found held in the keyboard state when the window got the keyboard,
+// with no press of their own; their release may never come as an event.
+bool g_heldFromState[256] = {};
 
 //----------------------------------------------------------------------------
 // Module functions
@@ -100,10 +109,54 @@ void QueueControlChar(int code, platform::InputState& input) {
     }
 }
 
+// Marks our code of an SDL key as held.
+void MarkHeld(SDL_Keycode sym, SDL_Scancode scancode, bool held[256]) {
+    const int code = VirtualKey(sym, scancode);
+    if (code > 0 && code < 256) held[code] = true;
+}
+
+// The keys held down now by the keyboard state, as our codes.
+void HeldNow(bool held[256]) {
+    std::fill(held, held + 256, false);
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int sc = 0; sc < count; sc++)
+        if (state[sc]) MarkHeld(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)), static_cast<SDL_Scancode>(sc), held);
+    // SDL forgets every key when the window loses the keyboard and, on
+    // getting it back, learns only the modifiers; the X server knows them all.
+    SDL_Keycode serverHeld[256];
+    const int n = X11HeldKeys(SDL_GetKeyboardFocus(), serverHeld, 256);
+    for (int i = 0; i < n; i++) MarkHeld(serverHeld[i], SDL_GetScancodeFromKey(serverHeld[i]), held);
+}
+
+// On getting the keyboard: keys already held count as held, without a press.
+void TakeHeldKeys(platform::InputState& input) {
+    bool held[256];
+    HeldNow(held);
+    for (int code = 1; code < 256; code++) {
+        if (!held[code] || input.keyDown[code]) continue;
+        input.keyDown[code] = true;
+        g_heldFromState[code] = true;
+    }
+}
+
+// Lets go of the keys taken from the state once the state no longer holds them.
+void ReleaseStateKeys(platform::InputState& input) {
+    if (std::none_of(std::begin(g_heldFromState), std::end(g_heldFromState), [](bool b) { return b; })) return;
+    bool held[256];
+    HeldNow(held);
+    for (int code = 1; code < 256; code++) {
+        if (!g_heldFromState[code] || held[code]) continue;
+        input.keyDown[code] = false;
+        g_heldFromState[code] = false;
+    }
+}
+
 // Records a key going down or up.
 void HandleKey(const SDL_KeyboardEvent& e, platform::InputState& input) {
     const int code = VirtualKey(e.keysym.sym, e.keysym.scancode);
     if (code <= 0 || code > 255) return;
+    g_heldFromState[code] = false;      // its events tell from here on
     if (e.type == SDL_KEYUP) {
         input.keyDown[code] = false;
         return;
@@ -147,30 +200,6 @@ void DropJoystick(SDL_JoystickID id) {
     }
 }
 
-// Copies the controllers' present state into the input state.
-void ReadJoysticks(platform::InputState& input) {
-    input.joyCount = g_joyCount;
-    for (int j = 0; j < kMaxJoys; j++) {
-        platform::JoyState& out = input.joy[j];
-        if (j >= g_joyCount) {
-            out = platform::JoyState();
-            continue;
-        }
-        SDL_Joystick* joy = g_joys[j];
-        const char* name = SDL_JoystickName(joy);
-        out.name = name ? name : "";
-        const int buttons = std::clamp(SDL_JoystickNumButtons(joy), 0, 32);
-        out.buttonMask = static_cast<int>(buttons >= 32 ? 0xFFFFFFFFu : (1u << buttons) - 1u);
-        const int axes = SDL_JoystickNumAxes(joy);
-        for (int a = 0; a < 6; a++) {
-            const float v = a < axes ? AxisValue(SDL_JoystickGetAxis(joy, a)) : 0.0f;
-            out.axis[a] = v;
-        }
-        out.hat = SDL_JoystickNumHats(joy) > 0 ? HatTurn(SDL_JoystickGetHat(joy, 0)) : -1.0f;
-        for (int b = 0; b < 32; b++) out.button[b] = b < buttons && SDL_JoystickGetButton(joy, b);
-    }
-}
-
 }  // namespace
 
 //----------------------------------------------------------------------------
@@ -179,6 +208,9 @@ void ReadJoysticks(platform::InputState& input) {
 
 // The Windows virtual-key code of an SDL key (keycode, scancode); 0 if none.
 int VirtualKey(int sdlKeycode, int sdlScancode) {
+    // The extra key beside left Shift on ISO keyboards types "<", "\\" or
+    // something else by layout, but has one code of its own wherever it is.
+    if (sdlScancode == SDL_SCANCODE_NONUSBACKSLASH) return 226;
     const int code = CodeForKeycode(sdlKeycode);
     if (code) return code;
     return CodeForKeycode(UsKeycodeAt(static_cast<SDL_Scancode>(sdlScancode)));
@@ -222,7 +254,9 @@ float AxisValue(int raw) { return std::clamp(raw / 32767.0f, -1.0f, 1.0f); }
 
 // Opens the game controllers present now (up to four).
 void Open() {
-    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+    // SDL counts the users of a subsystem: this one is ours to quit in Close.
+    if (g_joystickStarted || SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+    g_joystickStarted = true;
     OpenNewJoysticks();
 }
 
@@ -231,6 +265,76 @@ void Close() {
     for (int j = 0; j < g_joyCount; j++) SDL_JoystickClose(g_joys[j]);
     std::fill(g_joys, g_joys + kMaxJoys, nullptr);
     g_joyCount = 0;
+    std::fill(std::begin(g_heldFromState), std::end(g_heldFromState), false);
+    if (g_joystickStarted) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    g_joystickStarted = false;
+}
+
+// Copies the open controllers' present state into the input state.
+void ReadJoysticks(platform::InputState& input) {
+    input.joyCount = g_joyCount;
+    for (int j = 0; j < kMaxJoys; j++) {
+        platform::JoyState& out = input.joy[j];
+        if (j >= g_joyCount) {
+            out = platform::JoyState();
+            continue;
+        }
+        SDL_Joystick* joy = g_joys[j];
+        const char* name = SDL_JoystickName(joy);
+        out.name = name ? name : "";
+        const int buttons = std::clamp(SDL_JoystickNumButtons(joy), 0, 32);
+        out.buttonMask = static_cast<int>(buttons >= 32 ? 0xFFFFFFFFu : (1u << buttons) - 1u);
+        const int axes = SDL_JoystickNumAxes(joy);
+        for (int a = 0; a < 6; a++) {
+            const float v = a < axes ? AxisValue(SDL_JoystickGetAxis(joy, a)) : 0.0f;
+            out.axis[a] = v;
+        }
+        out.hat = SDL_JoystickNumHats(joy) > 0 ? HatTurn(SDL_JoystickGetHat(joy, 0)) : -1.0f;
+        for (int b = 0; b < 32; b++) out.button[b] = b < buttons && SDL_JoystickGetButton(joy, b);
+    }
+}
+
+// Plugs in a software controller; true when SDL could make one.
+bool AttachVirtualPad(const char* name) {
+    if (g_virtualPad >= 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    SDL_VirtualJoystickDesc desc = {};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    desc.nbuttons = 16;
+    desc.nhats = 1;
+    desc.name = name;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        return false;
+    }
+    g_virtualPad = SDL_JoystickGetDeviceInstanceID(index);
+    return true;
+}
+
+// Presses or releases a button of the software controller (once opened).
+void PressVirtualPadButton(int button, bool down) {
+    if (SDL_Joystick* joy = SDL_JoystickFromInstanceID(g_virtualPad))
+        SDL_JoystickSetVirtualButton(joy, button, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+// Moves an axis of the software controller (once opened).
+void MoveVirtualPadAxis(int axis, float value) {
+    if (SDL_Joystick* joy = SDL_JoystickFromInstanceID(g_virtualPad))
+        SDL_JoystickSetVirtualAxis(joy, axis, static_cast<Sint16>(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
+// Unplugs the software controller and lets go of the subsystem it held.
+void DetachVirtualPad() {
+    if (g_virtualPad < 0) return;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+        for (int i = 0; i < SDL_NumJoysticks(); i++)
+            if (SDL_JoystickGetDeviceInstanceID(i) == g_virtualPad) SDL_JoystickDetachVirtual(i);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    g_virtualPad = -1;
 }
 
 // Handles every pending SDL event and refreshes the held state.
@@ -244,8 +348,12 @@ void Pump(platform::InputState& input) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quit = true;
                 // Keys released while another window has focus never reach us.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     std::fill(std::begin(input.keyDown), std::end(input.keyDown), false);
+                    std::fill(std::begin(g_heldFromState), std::end(g_heldFromState), false);
+                }
+                // Keys pressed before we had the keyboard send no press.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) TakeHeldKeys(input);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -278,6 +386,7 @@ void Pump(platform::InputState& input) {
                 break;
         }
     }
+    ReleaseStateKeys(input);
     ReadJoysticks(input);
 }
 

@@ -13,6 +13,18 @@ void Open();
 void Close();
 // Handles every pending SDL event and refreshes the held state.
 void Pump(platform::InputState& input);
+// Copies the open controllers' present state into the input state.
+void ReadJoysticks(platform::InputState& input);
+// For tests: plugs in a software controller (6 axes, 16 buttons, a hat)
+// with this name, as if it had been there before the start; true when it
+// could. One at a time.
+bool AttachVirtualPad(const char* name);
+// For tests: presses or releases a button of that controller.
+void PressVirtualPadButton(int button, bool down);
+// For tests: moves an axis (0..5 = X, Y, Z, U, V, R) of it to -1..1.
+void MoveVirtualPadAxis(int axis, float value);
+// For tests: unplugs it again.
+void DetachVirtualPad();
 // The Windows virtual-key code of an SDL key (keycode, scancode); 0 if none.
 int VirtualKey(int sdlKeycode, int sdlScancode);
 // Appends the Latin-1 characters (32..255) of UTF-8 text; others are dropped.

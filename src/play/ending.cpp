@@ -51,10 +51,10 @@ void GameOverLayer(int reach, int r, int g, int b) {
     }
 }
 
-// A typed character as a name keeps it: codes 32..255, and "|" would
+// A typed character as a name keeps it: printable codes only, and "|" would
 // shift the fields of the score record, so it becomes "_".
 void TypeIntoName(int c) {
-    if (c < 32 || c > 255) return;
+    if (!PrintableChar(c)) return;
     if (c == '|') c = '_';
     MyName += char(c);
 }

@@ -140,11 +140,15 @@ int Mousein(int x, int y, int w, int h) { return x < mx && mx < x + w && y < my 
 // The same test on the snapshot before.
 int MouseWasin(int x, int y, int w, int h) { return x < wx && wx < x + w && y < wy && wy < y + h ? 1 : 0; }
 
+// Delete (127) and the C1 controls (128..159) would be stored as invisible
+// characters that the fonts draw as boxes.
+bool PrintableChar(int c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
+
 // One step of typing: at most one character added and one Backspace served.
 std::string Inputter(const std::string& text) {
     std::string out = text;
     int c = GetChar();
-    if (c >= 32) out += char(c);
+    if (PrintableChar(c)) out += char(c);
     if (KeyHit(KEY_BACKSPACE) > 0 && !out.empty()) out.pop_back();
     return out;
 }

@@ -115,6 +115,8 @@ int UseFont(int family, int step);
 
 // The program body: start-up, then the title loop; ends through Finish.
 int GameMain();
+// Start-up alone: everything GameMain does before the title loop.
+void StartUp();
 // Writes "Setup.ini" in "Files/"; a failed write keeps the old file.
 int SaveIni();
 // Saves, shows the exit screen, waits for a fresh input and ends the program
@@ -218,6 +220,9 @@ int GetKey();
 int Mousein(int x, int y, int w, int h);
 int MouseWasin(int x, int y, int w, int h);
 std::string Inputter(const std::string& text);
+// Whether a typed character may go into a name or a login field: the
+// printable codes 32..126 and 160..255 (no Delete, no C1 controls).
+bool PrintableChar(int c);
 
 //----------------------------------------------------------------------------
 // Sound effects, messages and pop-ups

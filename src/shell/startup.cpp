@@ -228,8 +228,8 @@ void CloseLog() {
     SetPlatformLog(nullptr);
 }
 
-// The program body, from the first instruction to the title loop.
-int GameMain() {
+// Start-up, from the first instruction until the title screen may show.
+void StartUp() {
     PlatformInit();
     GameName = "#" + std::to_string(GameWeek) + " : " + GameName1 + " " + GameName2;
     SetWindowTitle(GameName);
@@ -271,6 +271,11 @@ int GameMain() {
             lastPoll = now;
         }
     }
+}
+
+// The program body: start-up, the title loop and the way out.
+int GameMain() {
+    StartUp();
     TitleLoop();
     Finish();
 }

@@ -268,8 +268,10 @@ TEST_F(TabTest, TypingEditsTheFocusedFieldOnly) {
     headless::ReleaseAll();
     headless::Type("y");
     Frame();
-    headless::Type("\x07");
-    Frame();
+    for (const char* control : {"\x07", "\x7f", "\x9b"}) {
+        headless::Type(control);
+        Frame();
+    }
     EXPECT_EQ(RegName, "Play") << "a control code is not taken";
     headless::Hit(KEY_BACKSPACE);
     Frame();

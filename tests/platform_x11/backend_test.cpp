@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -328,7 +329,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         ASSERT_TRUE(x.Start()) << "could not start a private Xvfb";
-        inheritedDisplay = std::getenv("DISPLAY");
+        sharedDisplay = std::getenv("DISPLAY");
         setenv("DISPLAY", x.display.c_str(), 1);
         RealWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -344,8 +345,8 @@ protected:
     void TearDown() override {
         RealWindow::TearDown();
         backend.reset();
-        // The private server goes with this test; later tests draw on the one we were given.
-        if (!inheritedDisplay.empty()) setenv("DISPLAY", inheritedDisplay.c_str(), 1);
+        // Later tests in this program (and their xdotool) use the shared display.
+        if (!sharedDisplay.empty()) setenv("DISPLAY", sharedDisplay.c_str(), 1);
     }
     // Moves the pointer to a window pixel (the window is centred on the screen).
     void MoveInto(int x, int y) {
@@ -358,8 +359,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    // Pumps until the condition holds (a busy machine delivers late), at most 3 s.
+    void PumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 150 && !done(); i++) Pump(1);
+        Pump(3);    // anything that would come on top
+    }
     PrivateX x;     // TearDown closes the window before this server goes
-    std::string inheritedDisplay;
+    std::string sharedDisplay;
     const int originX = (1280 - kW) / 2, originY = (1024 - kH) / 2;
     platform::InputState input;
 };
@@ -383,7 +389,10 @@ TEST_F(RealInput, KeysArriveInVirtualKeyNumbers) {
     std::string keys;
     for (const Case& c : cases) keys += std::string(" ") + c.keysym;
     ASSERT_TRUE(Xdo("key --delay 5" + keys));
-    Pump(10);
+    PumpUntil([&] {
+        return std::all_of(std::begin(cases), std::end(cases),
+                           [&](const Case& c) { return input.keyHits[c.code] > 0 && !input.keyDown[c.code]; });
+    });
     for (const Case& c : cases) {
         EXPECT_EQ(input.keyHits[c.code], 1) << c.keysym;
         EXPECT_FALSE(input.keyDown[c.code]) << c.keysym;
@@ -401,14 +410,66 @@ TEST_F(RealInput, KeysArriveInVirtualKeyNumbers) {
         up = std::string(" keyup ") + c.keysym + up;
     }
     ASSERT_TRUE(Xdo(down));
-    Pump(5);
+    PumpUntil([&] { return std::all_of(std::begin(held), std::end(held), [&](const Case& c) { return input.keyDown[c.code]; }); });
     for (const Case& c : held) EXPECT_TRUE(input.keyDown[c.code]) << c.keysym;
     ASSERT_TRUE(Xdo(up));
-    Pump(5);
+    PumpUntil([&] { return std::none_of(std::begin(held), std::end(held), [&](const Case& c) { return input.keyDown[c.code]; }); });
     for (const Case& c : held) {
         EXPECT_FALSE(input.keyDown[c.code]) << c.keysym;
         EXPECT_EQ(input.keyHits[c.code] - hitsBefore[c.code], 1) << c.keysym;
     }
+}
+
+// Keys that have no layout character still have codes, so they can be bound:
+// the system keys, PrintScreen, the volume keys and the ISO key beside left
+// Shift (X keycode 94), whatever it types.
+TEST_F(RealInput, SystemVolumeAndIsoKeysHaveCodes) {
+    struct Case {
+        const char* key;
+        int code;
+    };
+    const Case cases[] = {{"Super_L", 91}, {"Super_R", 92}, {"Print", 44}, {"XF86AudioMute", 173},
+                          {"XF86AudioLowerVolume", 174}, {"XF86AudioRaiseVolume", 175}, {"94", 226}};
+    std::string keys;
+    for (const Case& c : cases) keys += std::string(" ") + c.key;
+    ASSERT_TRUE(Xdo("key --delay 5" + keys));
+    PumpUntil([&] {
+        return std::all_of(std::begin(cases), std::end(cases), [&](const Case& c) { return input.keyHits[c.code] > 0; });
+    });
+    // xdotool presses the left system key along with the right one (as the
+    // modifier it belongs to), so that one may count twice.
+    for (const Case& c : cases) EXPECT_GE(input.keyHits[c.code], 1) << c.key;
+}
+
+// A key already held when the window gets the keyboard (a slow start, or the
+// window opened again by "Apply") sends no press, yet counts as held until
+// it is released; it is not a press of its own.
+TEST_F(RealInput, AKeyHeldBeforeTheWindowHadTheKeyboardCountsAsHeld) {
+    backend->CloseWindow();
+    Pump(3);
+    // Right, and number pad 7 by its X keycode (Num Lock off).
+    ASSERT_TRUE(Xdo("keydown Right keydown 79"));
+    struct Release {
+        ~Release() { Xdo("keyup Right keyup 79"); }
+    } release;
+    ASSERT_TRUE(backend->OpenWindow(kW, kH, 0, 60));
+    backend->Present(false);
+    input = platform::InputState();
+    PumpUntil([&] { return input.keyDown[39] && input.keyDown[103]; });
+    EXPECT_TRUE(input.keyDown[39]) << "Right held before the window opened";
+    EXPECT_TRUE(input.keyDown[103]) << "number pad 7 held before the window opened";
+    EXPECT_EQ(input.keyHits[39], 0);
+    Pump(3);
+    EXPECT_TRUE(input.keyDown[39]);
+    ASSERT_TRUE(Xdo("keyup Right"));
+    PumpUntil([&] { return !input.keyDown[39]; });
+    EXPECT_FALSE(input.keyDown[39]) << "released";
+    EXPECT_TRUE(input.keyDown[103]) << "still held";
+    ASSERT_TRUE(Xdo("keyup 79"));
+    PumpUntil([&] { return !input.keyDown[103]; });
+    EXPECT_FALSE(input.keyDown[103]) << "released";
+    EXPECT_EQ(input.keyHits[39], 0);
+    EXPECT_EQ(input.keyHits[103], 0);
 }
 
 TEST_F(RealInput, TypedTextBecomesLatin1Codes) {

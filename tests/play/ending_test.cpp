@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Joy"},
         NameCase{"barAndControls", "",
                  Script{{1, [] { headless::Type("a|b\t\x7f\xe9"); }}, {9, [] { headless::Hit(13); }}},
-                 "a_b\x7f\xe9"}),
+                 "a_b\xe9"},
+        // Delete and the C1 controls are invisible and never stored; the
+        // printable ends of both ranges are.
+        NameCase{"printableRangesOnly", "",
+                 Script{{1, [] { headless::Type(" ~\x7f\x80\x9f\xa0\xff"); }}, {10, [] { headless::Hit(13); }}},
+                 " ~\xa0\xff"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Opened with Return still held, the entry draws nothing until it is up.

@@ -174,7 +174,8 @@ TEST_F(Controls, KeyNames) {
         {300, "Y-"}, {311, "R+"}, {320, "Up"}, {325, "Right"}, {328, "Down"}, {323, "Left"},
         {330, "0"}, {349, "19"}, {315, "-15"}, {10, "R-"}, {0, "Y-"}, {1, "Left Mousebutton"},
         {220, "\\"}, {226, "\\"}, {223, "`"}, {222, "#"}, {192, "'"}, {165, "RAlt"},
-        {174, "Volume Down"}, {38, "Up"},
+        {174, "Volume Down"}, {38, "Up"}, {44, "Screen"}, {91, "Sys Left"}, {92, "Sys Right"},
+        {173, "Mute"}, {175, "Volume Up"},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyName(c.code), c.name) << c.code;
 }
@@ -222,6 +223,17 @@ TEST_F(Controls, InputterTakesOneCharacterAndOneBackspacePerStep) {
     headless::Type("\xE9");
     Apply();
     EXPECT_EQ(Inputter(""), "\xE9");
+}
+
+// Only printable codes are typed: 32..126 and 160..255.
+TEST_F(Controls, InputterTakesPrintableCharactersOnly) {
+    const std::pair<int, bool> cases[] = {{31, false}, {32, true},   {126, true}, {127, false},
+                                          {128, false}, {159, false}, {160, true}, {255, true}};
+    for (const auto& [code, taken] : cases) {
+        headless::Type(std::string(1, char(code)));
+        Apply();
+        EXPECT_EQ(Inputter("a"), taken ? "a" + std::string(1, char(code)) : "a") << code;
+    }
 }
 
 }  // namespace

@@ -43,29 +43,6 @@ TEST_F(Startup, TablesAndDefaults) {
     EXPECT_EQ(CurrentDir(), GamePath);
 }
 
-TEST_F(Startup, ControllerScanRecordsRestPositions) {
-    headless::Joy throttle;
-    throttle.name = "Throttle";
-    throttle.axis[2] = -1;
-    throttle.axis[0] = 0.1f;
-    headless::Joy hatOff;
-    hatOff.hat = 0.5f;
-    hatOff.buttonMask = 0x3F;
-    headless::SetJoysticks({throttle, hatOff});
-    PollEvents();
-    ScanControllers();
-    EXPECT_EQ(StickCount, 2);
-    EXPECT_EQ(Stick[1], "Throttle");
-    EXPECT_FLOAT_EQ(StickZ[1], -1);
-    EXPECT_FLOAT_EQ(StickX[1], 0.1f);
-    EXPECT_EQ(StickHat[1], 1);
-    EXPECT_EQ(StickHat[2], 0);
-    EXPECT_EQ(StickBut[2], 0x3F);
-    EXPECT_EQ(StickOn[1], 1);
-    EXPECT_EQ(StickOn[2], 1);
-    EXPECT_EQ(StickOn[3], 0);
-}
-
 TEST_F(Startup, LogBannerAndEmptyLines) {
     Debug("");
     Debug("after an empty line");
@@ -289,6 +266,44 @@ TEST(ProgramBody, StartsLoadsAndEndsThroughTheExitScreen) {
     EXPECT_EQ(setup.rfind("[Graphics]\r\nFullscreen = False\r\nGFX Engine = OpenGL\r\nWidth=800\r\nHeight=600\r\n", 0), 0u);
     EXPECT_NE(setup.find("Key=0,38\r\n"), std::string::npos);
     EXPECT_EQ(FileType(root + "Files/088/crash.dat"), FILETYPE_NONE);
+    PlatformShutdown();
+    RemoveTestAppFolder(root);
+}
+
+// Pads plugged in before the program starts are found by the start-up scan,
+// which runs before any input has been read; what their axes and hat read
+// then is their rest.
+TEST(ProgramBody, FindsControllersPluggedInBeforeTheStart) {
+    headless::UseHeadless();
+    headless::Joy throttle;
+    throttle.name = "Throttle";
+    throttle.axis[2] = -1;
+    throttle.axis[0] = 0.1f;
+    headless::Joy hatOff;
+    hatOff.hat = 0.5f;
+    hatOff.buttonMask = 0x3F;
+    headless::SetJoysticks({throttle, hatOff});
+    std::string root = MakeTestAppFolder(false);
+    PlatformInit();
+    SetAppFolder(root);
+    StickCount = 0;
+    for (int s = 0; s < 5; s++) Stick[s].clear(), StickBut[s] = StickHat[s] = StickOn[s] = 0;
+    headless::SetClockStep(20);
+    headless::Hold(KEY_ESCAPE);
+    try {
+        GameMain();
+    } catch (const ProgramExit&) {
+    }
+    EXPECT_EQ(StickCount, 2);
+    EXPECT_EQ(Stick[1], "Throttle");
+    EXPECT_FLOAT_EQ(StickZ[1], -1);
+    EXPECT_FLOAT_EQ(StickX[1], 0.1f);
+    EXPECT_EQ(StickHat[1], 1);
+    EXPECT_EQ(StickHat[2], 0);
+    EXPECT_EQ(StickBut[2], 0x3F);
+    EXPECT_EQ(StickOn[1], 1);
+    EXPECT_EQ(StickOn[2], 1);
+    EXPECT_EQ(StickOn[3], 0);
     PlatformShutdown();
     RemoveTestAppFolder(root);
 }
