@@ -168,8 +168,8 @@ void FocusKeys() {
     if (intextedit == 2 && (KeyHit(KEY_UP) || KeyHit(KEY_TAB))) intextedit = 1;
 }
 
-// The hints, the two fields and the Login button.
-void LoginForm(int x) {
+// The hints, the two fields and the Login button, in a panel w wide.
+void LoginForm(int x, int w) {
     const int h = VScrh;
     struct Hint {
         const char* text;
@@ -188,8 +188,11 @@ void LoginForm(int x) {
         Text(x + hint.dx, h - hint.dy, hint.text);
     }
     if (LoginFailed == 1) {
+        // The longest line runs past a narrow panel in the hints' size.
+        const std::string line = FailureLine();
+        if (TextWidth(line) > w - 20) UseFont(1, 2);
         SetCol(255, 0, 0, 1);
-        Text(x + 10, h - 242, FailureLine());
+        Text(x + 10, h - 242, line);
     }
     if (intextedit != LastFocus) {
         LastFocus = intextedit;
@@ -233,7 +236,7 @@ void OnlineSection(int panelX, int panelW, int titleTab) {
         if (LoggedIn == 1)
             LoggedInView(panelX, panelW);
         else
-            LoginForm(panelX);
+            LoginForm(panelX, panelW);
         if (RefreshState == 2) Download();
         if (RefreshState == 3 && !MouseDown(1)) {
             RefreshState = 0;

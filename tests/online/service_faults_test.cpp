@@ -204,3 +204,35 @@ TEST_F(ServiceBudgetTest, TheDefaultHostIsNotReached) {
     EXPECT_NE(FindText(NotReached), nullptr);
     EXPECT_EQ(FindText(WrongPassword), nullptr);
 }
+
+namespace {
+
+// The game's fonts loaded (the headless metrics follow their sizes).
+class FailureLineFontTest : public TabTest {
+protected:
+    bool CopyAssets() override { return true; }
+    bool LoadAssets() override { return true; }
+};
+
+}  // namespace
+
+// The long line steps down to the next size where the panel is too narrow
+// for it; the short ones keep the hints' size.
+TEST_F(FailureLineFontTest, TheLongestLineFitsThePanel) {
+    // At 800 x 600 the hints' size is 24 x 1.2 = 28 pixels: 25 characters
+    // take 350 pixels, more than a 335 panel holds inside its margins.
+    struct Case {
+        std::string line;
+        int panelW, step;
+    } cases[] = {{NotReached, W, 2}, {NotReached, 800, 3}, {WrongPassword, W, 3}};
+    for (const Case& c : cases) {
+        LoginFailed = 1;
+        LoginUnreached = c.line == NotReached ? 1 : 0;
+        headless::ClearDrawCalls();
+        OnlineSection(X, c.panelW, 1);
+        const headless::DrawCall* line = FindText(c.line);
+        ASSERT_NE(line, nullptr) << c.line;
+        EXPECT_EQ(line->font, Fontb[c.step]) << c.line << " in " << c.panelW;
+        EXPECT_LE(line->w, c.panelW - 20) << c.line << " in " << c.panelW;
+    }
+}
