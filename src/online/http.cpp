@@ -28,16 +28,6 @@ int64_t g_actionSpentMs = 0;    // time the requests of this action have blocked
 // Charges the time since a NetClock reading to the action.
 void Spend(int64_t since) { g_actionSpentMs += std::max<int64_t>(0, NetClock() - since); }
 
-}  // namespace
-
-// The next requests share a fresh budget.
-void BeginOnlineAction() { g_actionSpentMs = 0; }
-
-// What is left of the action's budget, in milliseconds.
-int OnlineActionLeftMs() { return int(std::max<int64_t>(0, HttpActionBudgetMs - g_actionSpentMs)); }
-
-namespace {
-
 const char* const HexDigits = "0123456789ABCDEF";
 
 // "%XY" for one byte.
@@ -73,6 +63,12 @@ std::string ReplyLines(const std::string& bytes) {
 }
 
 }  // namespace
+
+// The next requests share a fresh budget.
+void BeginOnlineAction() { g_actionSpentMs = 0; }
+
+// What is left of the action's budget, in milliseconds.
+int OnlineActionLeftMs() { return int(std::max<int64_t>(0, HttpActionBudgetMs - g_actionSpentMs)); }
 
 // Leaves no socket behind when a caller forgets Close.
 Thttp::~Thttp() { Close(); }

@@ -155,6 +155,7 @@ int TcpOpen(const std::string& host, int port, int connectTimeoutMs) {
     return handle;
 }
 
+// The steady clock in milliseconds; the game clock may be fake, sockets are not.
 int64_t NetClock() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }

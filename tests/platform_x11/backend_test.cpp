@@ -328,6 +328,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         ASSERT_TRUE(x.Start()) << "could not start a private Xvfb";
+        sharedDisplay = std::getenv("DISPLAY");
         setenv("DISPLAY", x.display.c_str(), 1);
         RealWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -340,9 +341,11 @@ protected:
         ASSERT_EQ(input.mouseX, 10) << "the window never saw the pointer";
         input = platform::InputState();
     }
+    // The tests after these in the same run go back to the shared display.
     void TearDown() override {
         RealWindow::TearDown();
         backend.reset();
+        if (!sharedDisplay.empty()) setenv("DISPLAY", sharedDisplay.c_str(), 1);
     }
     // Moves the pointer to a window pixel (the window is centred on the screen).
     void MoveInto(int x, int y) {
@@ -356,6 +359,7 @@ protected:
         }
     }
     PrivateX x;     // TearDown closes the window before this server goes
+    std::string sharedDisplay;
     const int originX = (1280 - kW) / 2, originY = (1024 - kH) / 2;
     platform::InputState input;
 };
