@@ -4,6 +4,13 @@
 // platform's stream gives the limits that keep a bad peer from holding the
 // game: a connect timeout, one deadline for the whole exchange and a cap on
 // the reply; any of them makes the request a failed connection.
+//
+// The requests of one player action (a login with the refresh it starts, or
+// a refresh with its upload) share one budget of blocked time, so no action
+// freezes the window for longer than it; each limit is cut to what is left,
+// and a request that finds nothing left is not made. Time here is the
+// platform's real network clock, never the game clock that tests fake.
+#include <algorithm>
 #include <string>
 
 #include "online/online_local.h"
@@ -12,8 +19,14 @@
 int HttpConnectTimeoutMs = 4000;
 int HttpExchangeMs = 10000;
 size_t HttpMaxReplyBytes = 256 * 1024;
+int HttpActionBudgetMs = 5000;
 
 namespace {
+
+int64_t g_actionSpentMs = 0;    // time the requests of this action have blocked
+
+// Charges the time since a NetClock reading to the action.
+void Spend(int64_t since) { g_actionSpentMs += std::max<int64_t>(0, NetClock() - since); }
 
 const char* const HexDigits = "0123456789ABCDEF";
 
@@ -51,25 +64,41 @@ std::string ReplyLines(const std::string& bytes) {
 
 }  // namespace
 
+// The next requests share a fresh budget.
+void BeginOnlineAction() { g_actionSpentMs = 0; }
+
+// What is left of the action's budget, in milliseconds.
+int OnlineActionLeftMs() { return int(std::max<int64_t>(0, HttpActionBudgetMs - g_actionSpentMs)); }
+
 // Leaves no socket behind when a caller forgets Close.
 Thttp::~Thttp() { Close(); }
 
-// Connects within the connect timeout and starts the exchange's deadline.
+// Connects within the connect timeout and starts the exchange's deadline,
+// both cut to what is left of the action's budget; with nothing left it
+// does not try.
 int Thttp::Open(const std::string& toHost, int close) {
-    int s = TcpOpen(toHost, Port, HttpConnectTimeoutMs);
+    if (OnlineActionLeftMs() <= 0) return 0;
+    const int64_t start = NetClock();
+    int s = TcpOpen(toHost, Port, std::min(HttpConnectTimeoutMs, OnlineActionLeftMs()));
+    Spend(start);
     if (s == 0) return 0;
     host = toHost;
     stream = s;
     autoClose = close;
-    deadline = Millisecs() + HttpExchangeMs;
+    deadline = NetClock() + std::min(HttpExchangeMs, OnlineActionLeftMs());
     return 1;
 }
 
-// Sends the request and reads to the end; "" on any failure of the stream.
+// Sends the request and reads to the end; "" on any failure of the stream,
+// and also when the service closed without a byte.
 std::string Thttp::Exchange(const std::string& request) {
     std::string bytes;
-    bool whole = stream != 0 && TcpWrite(stream, request) && TcpReadAll(stream, bytes, deadline, HttpMaxReplyBytes);
+    const int64_t start = NetClock();
+    bool whole = stream != 0 && TcpWrite(stream, request, deadline) &&
+                 TcpReadAll(stream, bytes, deadline, HttpMaxReplyBytes);
+    if (stream != 0) Spend(start);
     if (autoClose != 0) Close();
+    replied = whole && !bytes.empty() ? 1 : 0;
     return whole ? ReplyLines(bytes) : "";
 }
 

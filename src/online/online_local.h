@@ -33,6 +33,7 @@ public:
     std::string Post(const std::string& path, const std::vector<std::string>& names,
                      const std::vector<std::string>& values);
     int Close();                        // always 0; safe to call again
+    int replied = 0;                    // 1 once Get or Post read a whole, non-empty reply
 
     static std::string UrlEncode(const std::string& text);
     // A "%" not followed by two upper-case hex digits stays as it is.
@@ -42,7 +43,7 @@ public:
 
 private:
     int stream = 0;
-    int32_t deadline = 0;
+    int64_t deadline = 0;               // a NetClock reading
     std::string Head(const std::string& method, const std::string& path) const;
     std::string Exchange(const std::string& request);
 };
@@ -51,6 +52,12 @@ private:
 extern int HttpConnectTimeoutMs;        // name lookup and connect (4 s)
 extern int HttpExchangeMs;              // from Open to the reply's last byte (10 s)
 extern size_t HttpMaxReplyBytes;        // a longer reply is refused (256 KB)
+// Blocked time one player action may take in all: a login with the refresh
+// that follows it, or a refresh with its upload (5 s). Every Open and
+// exchange is charged to the action begun last.
+extern int HttpActionBudgetMs;
+void BeginOnlineAction();               // the next requests share a fresh budget
+int OnlineActionLeftMs();
 
 //----------------------------------------------------------------------------
 // Score service requests
@@ -60,7 +67,11 @@ extern const std::string ScoreServiceHost;     // the build setting
 
 // Each returns the reply's body, or "" when the service cannot be reached.
 // The first two answer "WRONG PASSWORD" without a request while the name or
-// the password has fewer than 4 characters.
+// the password has fewer than 4 characters. ServiceUnreached tells a reply
+// that the service sent from none at all: 1 when the last request could not
+// connect or read a whole reply (time-out, reset, over the cap, out of
+// budget), 0 when it read one or made no request.
+extern int ServiceUnreached;
 std::string ServerSend2(const std::string& message);   // login
 std::string ServerSend(const std::string& message);    // score upload
 std::string ServerGet(const std::string& tableId);     // table download
@@ -74,3 +85,4 @@ std::string ReplyBody(const std::string& raw);
 
 extern int LoggedIn, LoginFailed, LastFocus, RefreshState, UploadsSent;
 extern int LoginLatch;                  // a login was sent; waits for the button to go up
+extern int LoginUnreached;              // the failed login got no reply from the service

@@ -14,6 +14,7 @@
 #endif
 
 const std::string ScoreServiceHost = ZEZOZ_SCORE_HOST;
+int ServiceUnreached = 0;
 
 namespace {
 
@@ -33,6 +34,7 @@ std::string Request(const std::string& path) {
     std::string raw;
     if (http.Open(ScoreServiceHost, 0) == 1) raw = http.Get(path);
     http.Close();
+    ServiceUnreached = 1 - http.replied;
     return ReplyBody(raw);
 }
 
@@ -55,12 +57,14 @@ std::string ReplyBody(const std::string& raw) {
 
 // Logs in, or registers a name the service has not seen.
 std::string ServerSend2(const std::string& message) {
+    ServiceUnreached = 0;
     if (!AccountReady()) return "WRONG PASSWORD";
     return Request("/tallymoor/login.php?week=" + std::to_string(GameWeek) + "&input=" + Thttp::UrlEncode(message));
 }
 
 // Uploads one record; the caller ignores the answer.
 std::string ServerSend(const std::string& message) {
+    ServiceUnreached = 0;
     if (!AccountReady()) return "WRONG PASSWORD";
     return Request("/tallymoor/scores.php?Week=" + std::to_string(GameWeek) + "&Input=" + Thttp::UrlEncode(message));
 }

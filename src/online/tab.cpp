@@ -3,7 +3,9 @@
 // category's table and uploads the best local record when it belongs there.
 //
 // Everything runs inside the title frame; a request blocks that frame
-// until the service has answered or the client has given up on it.
+// until the service has answered or the client has given up on it. A login
+// and a click on "Refresh Scores" each begin a new budget of blocked time,
+// which the refresh after a login goes on spending.
 #include <string>
 
 #include "online/online_local.h"
@@ -13,6 +15,7 @@
 int motds = 0;
 int LoggedIn = 0, LoginFailed = 0, LastFocus = 0, RefreshState = 0, UploadsSent = 0;
 int LoginLatch = 0;
+int LoginUnreached = 0;
 
 namespace {
 
@@ -91,7 +94,9 @@ void TakeMessages(const std::string& reply) {
 void LogIn() {
     SanitiseAccount(RegName);
     SanitiseAccount(RegPass);
+    BeginOnlineAction();
     std::string reply = ServerSend2(Scramble(RegName + "|" + CredentialText()));
+    LoginUnreached = ServiceUnreached;
     LoginFailed = 1;
     RefreshState = 0;
     if (reply.starts_with("Password Correct") || reply.starts_with("Welcome!")) {
@@ -108,7 +113,10 @@ void LoggedInView(int panelX, int panelW) {
     SetCol(255, 255, 255, 1);
     if (Mousein(panelX, 120, panelW, 50)) {
         SetCol(0, 255, 255, 1);
-        if (MouseDown(1) && RefreshState == 0) RefreshState = 1;
+        if (MouseDown(1) && RefreshState == 0) {
+            BeginOnlineAction();
+            RefreshState = 1;
+        }
     }
     Text(panelX + panelW / 2, 120, "Refresh Scores", 1, 0);
     SetCol(180, 180, 180, 1);
@@ -117,10 +125,13 @@ void LoggedInView(int panelX, int panelW) {
         if (MOTD[k] != "") Text(panelX + 10, 150 + 20 * k, MOTD[k]);
 }
 
-// The red line after a failed login, naming a field that is too short.
+// The red line after a failed login, naming a field that is too short. A
+// login that got no reply at all says so, so that a player with the right
+// password is not sent off to change it.
 std::string FailureLine() {
     if (RegName.size() < size_t(MinAccountLength)) return "USERNAME TOO SHORT";
     if (RegPass.size() < size_t(MinAccountLength)) return "PASSWORD TOO SHORT";
+    if (LoginUnreached == 1) return "SCORE SERVICE NOT REACHED";
     return "WRONG PASSWORD";
 }
 
@@ -157,8 +168,8 @@ void FocusKeys() {
     if (intextedit == 2 && (KeyHit(KEY_UP) || KeyHit(KEY_TAB))) intextedit = 1;
 }
 
-// The hints, the two fields and the Login button.
-void LoginForm(int x) {
+// The hints, the two fields and the Login button, in a panel w wide.
+void LoginForm(int x, int w) {
     const int h = VScrh;
     struct Hint {
         const char* text;
@@ -177,8 +188,11 @@ void LoginForm(int x) {
         Text(x + hint.dx, h - hint.dy, hint.text);
     }
     if (LoginFailed == 1) {
+        // The longest line runs past a narrow panel in the hints' size.
+        const std::string line = FailureLine();
+        if (TextWidth(line) > w - 20) UseFont(1, 2);
         SetCol(255, 0, 0, 1);
-        Text(x + 10, h - 242, FailureLine());
+        Text(x + 10, h - 242, line);
     }
     if (intextedit != LastFocus) {
         LastFocus = intextedit;
@@ -222,7 +236,7 @@ void OnlineSection(int panelX, int panelW, int titleTab) {
         if (LoggedIn == 1)
             LoggedInView(panelX, panelW);
         else
-            LoginForm(panelX);
+            LoginForm(panelX, panelW);
         if (RefreshState == 2) Download();
         if (RefreshState == 3 && !MouseDown(1)) {
             RefreshState = 0;

@@ -41,6 +41,9 @@ bool PointerVisible();
 // at each one, before the snapshot is taken, with the number of boundaries
 // passed so far (the first is 1). State set there is what the next frame sees.
 void OnFrame(std::function<void(int frame)> callback);
+// PumpWindowEvents calls so far; headless they take no input and run no
+// script (a frame boundary stays a Flip or PollEvents).
+int WindowPumps();
 void Hold(int key, bool down = true);   // a key going down also counts one hit, as a real press does
 void Hit(int key);                  // one press (and the key stays as it was)
 void Type(const std::string& chars);    // bytes queued for GetChar

@@ -1,6 +1,8 @@
 // net.cpp - TCP streams for the HTTP client: look up and connect within a
 // timeout, write without SIGPIPE, read to the end under a deadline and a size
-// cap, and a host redirection table for tests.
+// cap, and a host redirection table for tests. Every wait is cut into short
+// slices with the window's events pumped between them, so the desktop never
+// takes a frame held by a request for a hung program.
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -33,9 +35,29 @@ int g_nextStream = 1;
 
 using Clock = std::chrono::steady_clock;
 
+// How long one wait may last before the window's events are pumped.
+constexpr int PumpSliceMs = 50;
+
 int MsLeft(Clock::time_point end) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     return left < 0 ? 0 : int(std::min<long long>(left, 1 << 30));
+}
+
+// A NetClock reading as a point of the steady clock.
+Clock::time_point NetPoint(int64_t ms) { return Clock::time_point(std::chrono::milliseconds(ms)); }
+
+// Waits until the socket is ready for the events or the end passes, pumping
+// window events between slices: 1 ready, 0 timed out, -1 on an error.
+int WaitFor(int fd, short events, Clock::time_point end) {
+    for (;;) {
+        int left = MsLeft(end);
+        if (left <= 0) return 0;
+        pollfd p{fd, events, 0};
+        int r = ::poll(&p, 1, std::min(left, PumpSliceMs));
+        if (r > 0) return 1;
+        if (r < 0 && errno != EINTR) return -1;
+        PumpWindowEvents();
+    }
 }
 
 // Connects one address within the time left; the socket stays non-blocking.
@@ -47,16 +69,10 @@ int ConnectOne(const addrinfo* ai, Clock::time_point end) {
         ::close(fd);
         return -1;
     }
-    for (;;) {
-        pollfd p{fd, POLLOUT, 0};
-        int r = ::poll(&p, 1, MsLeft(end));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) return fd;
-        break;
-    }
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (WaitFor(fd, POLLOUT, end) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+        return fd;
     ::close(fd);
     return -1;
 }
@@ -94,7 +110,14 @@ addrinfo* Resolve(const std::string& host, int port, Clock::time_point end) {
         job->cv.notify_all();
     }).detach();
     std::unique_lock<std::mutex> lock(job->m);
-    if (!job->cv.wait_until(lock, end, [&] { return job->done; })) {
+    while (!job->done && Clock::now() < end) {
+        job->cv.wait_until(lock, std::min(end, Clock::now() + std::chrono::milliseconds(PumpSliceMs)));
+        if (job->done) break;
+        lock.unlock();
+        PumpWindowEvents();
+        lock.lock();
+    }
+    if (!job->done) {
         job->abandoned = true;
         return nullptr;
     }
@@ -132,12 +155,17 @@ int TcpOpen(const std::string& host, int port, int connectTimeoutMs) {
     return handle;
 }
 
-// Sends everything (waiting at most 10 s for room); MSG_NOSIGNAL keeps a
-// closed peer from raising SIGPIPE.
-bool TcpWrite(int stream, const std::string& bytes) {
+// The steady clock in milliseconds; the game clock may be fake, sockets are not.
+int64_t NetClock() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// Sends everything before the deadline; MSG_NOSIGNAL keeps a closed peer
+// from raising SIGPIPE.
+bool TcpWrite(int stream, const std::string& bytes, int64_t deadline) {
     int fd = Socket(stream);
     if (fd < 0) return false;
-    auto end = Clock::now() + std::chrono::seconds(10);
+    auto end = NetPoint(deadline);
     for (size_t at = 0; at < bytes.size();) {
         ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
         if (n > 0) {
@@ -146,8 +174,7 @@ bool TcpWrite(int stream, const std::string& bytes) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, MsLeft(end)) <= 0) return false;
+            if (WaitFor(fd, POLLOUT, end) != 1) return false;
             continue;
         }
         return false;
@@ -157,14 +184,12 @@ bool TcpWrite(int stream, const std::string& bytes) {
 
 // True only when the peer closed the stream: false on an error, when the
 // deadline passes first, or when more than maxBytes arrive (out then holds
-// the first maxBytes). The deadline is a Millisecs() reading; the wait
-// itself is measured in real time from now.
-bool TcpReadAll(int stream, std::string& out, int deadlineMs, size_t maxBytes) {
+// the first maxBytes).
+bool TcpReadAll(int stream, std::string& out, int64_t deadline, size_t maxBytes) {
     out.clear();
     int fd = Socket(stream);
     if (fd < 0) return false;
-    int64_t left = int64_t(deadlineMs) - NowMs();
-    auto end = Clock::now() + std::chrono::milliseconds(std::max<int64_t>(0, left));
+    auto end = NetPoint(deadline);
     char buf[16384];
     for (;;) {
         ssize_t n = ::recv(fd, buf, sizeof buf, 0);
@@ -179,12 +204,7 @@ bool TcpReadAll(int stream, std::string& out, int deadlineMs, size_t maxBytes) {
         }
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        int wait = MsLeft(end);
-        if (wait <= 0) return false;
-        pollfd p{fd, POLLIN, 0};
-        int r = ::poll(&p, 1, wait);
-        if (r < 0 && errno != EINTR) return false;
-        if (r == 0) return false;
+        if (WaitFor(fd, POLLIN, end) != 1) return false;
     }
 }
 

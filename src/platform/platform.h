@@ -161,6 +161,11 @@ enum { KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_RETURN = 13, KEY_ESCAPE = 27,
 // Handles window events and takes the input snapshot. Wait loops that do
 // not present call this so the window stays responsive.
 void PollEvents();
+// Handles the window's pending events inside a long wait of one frame (a
+// network request) so the desktop sees the program alive. What arrives is
+// queued for the next snapshot: this frame's input does not change, and no
+// key, click or typed character is lost.
+void PumpWindowEvents();
 bool KeyDown(int code);
 int KeyHit(int code);               // presses since last asked, then cleared
 int GetChar();                      // next typed character (8-bit), 0 if none
@@ -246,15 +251,23 @@ void CloseLineWriter(int writer);
 // Network
 //----------------------------------------------------------------------------
 
+// Milliseconds on the real monotonic clock, also in headless runs whose game
+// clock is fake: sockets wait in real time, so network deadlines and the
+// time a request took are readings of this clock.
+int64_t NetClock();
+// Every wait below pumps the window's events (PumpWindowEvents) a few times
+// a second, so a request that holds the frame does not look like a hang.
 // Opens a TCP stream; 0 on failure (unknown host, refused, timed out). The
 // timeout covers the name lookup too; names under .invalid fail at once.
 int TcpOpen(const std::string& host, int port, int connectTimeoutMs);
-bool TcpWrite(int stream, const std::string& bytes);     // never raises SIGPIPE
-// Reads what is there until the peer closes, the deadline (a Millisecs()
+// Sends everything before the deadline (a NetClock reading); never raises
+// SIGPIPE.
+bool TcpWrite(int stream, const std::string& bytes, int64_t deadline);
+// Reads what is there until the peer closes, the deadline (a NetClock
 // reading) passes or more than maxBytes arrive. True only when the peer
 // closed; false on a timeout, an error or too many bytes (out then holds
 // what arrived, at most maxBytes).
-bool TcpReadAll(int stream, std::string& out, int deadlineMs, size_t maxBytes);
+bool TcpReadAll(int stream, std::string& out, int64_t deadline, size_t maxBytes);
 void TcpClose(int stream);
 // Points a host name at another host and port (tests use loopback).
 void RedirectHost(const std::string& host, const std::string& toHost, int toPort);

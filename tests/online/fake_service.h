@@ -3,7 +3,9 @@
 // A thread accepts at most a fixed number of connections and stops after a
 // few seconds whatever happens, so no test can hang on it. Each connection's
 // request is read up to its empty line (and a declared body), answered by
-// the test's handler, and closed; the requests are kept for the test.
+// the test's handler, and closed; the requests are kept for the test. A
+// reply can also be dripped a byte at a time or replaced by a reset, and
+// Unaccepting stands for a service whose queue is full.
 #pragma once
 
 #include <arpa/inet.h>
@@ -20,9 +22,33 @@
 #include <thread>
 #include <vector>
 
+// 127.0.0.1 at a port (0: any free one).
+inline sockaddr_in LoopbackAddress(int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    return a;
+}
+
+// A socket listening on a free loopback port with this backlog; port gets
+// the port.
+inline int LoopbackListener(int backlog, int& port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = LoopbackAddress(0);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd, backlog);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
 struct FakeReply {
     std::string bytes;
     bool holdOpen = false;      // keep the connection open until the client leaves
+    int dripMs = 0;             // > 0: send the bytes one at a time, this far apart
+    bool reset = false;         // answer with a reset (RST) instead of the bytes
 };
 
 class FakeService {
@@ -30,15 +56,7 @@ public:
     using Handler = std::function<FakeReply(const std::string& request)>;
 
     explicit FakeService(Handler handler, int maxConnections = 8) : handler_(std::move(handler)) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 8);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        fd_ = LoopbackListener(8, port_);
         thread_ = std::thread([this, maxConnections] { Run(maxConnections); });
     }
     ~FakeService() {
@@ -83,12 +101,31 @@ private:
         std::string request = ReadRequest(c, end);
         Keep(request);
         FakeReply reply = handler_(request);
+        if (reply.reset) {
+            linger hard{1, 0};
+            setsockopt(c, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            return;
+        }
+        if (reply.dripMs > 0) {
+            Drip(c, reply, end);
+            return;
+        }
         send(c, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
         if (!reply.holdOpen) return;
         char buf[256];
         while (!stop_ && Clock::now() < end) {
             pollfd p{c, POLLIN, 0};
             if (poll(&p, 1, 20) > 0 && recv(c, buf, sizeof buf, 0) <= 0) return;
+        }
+    }
+    // One byte per step until the bytes run out or the client leaves.
+    void Drip(int c, const FakeReply& reply, Clock::time_point end) {
+        for (char b : reply.bytes) {
+            if (stop_ || Clock::now() >= end || send(c, &b, 1, MSG_NOSIGNAL) != 1) return;
+            for (auto next = Clock::now() + std::chrono::milliseconds(reply.dripMs); Clock::now() < next;) {
+                if (stop_) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
     }
     std::string ReadRequest(int c, Clock::time_point end) {
@@ -128,3 +165,24 @@ private:
 inline FakeService::Handler Always(const std::string& bytes) {
     return [bytes](const std::string&) { return FakeReply{bytes}; };
 }
+
+// A loopback listener that never accepts, its one-place queue already taken
+// by a connection of its own: the kernel drops further connection attempts,
+// so a client's connect waits for its timeout.
+class Unaccepting {
+public:
+    Unaccepting() {
+        fd_ = LoopbackListener(0, port_);
+        sockaddr_in a = LoopbackAddress(port_);
+        filler_ = socket(AF_INET, SOCK_STREAM, 0);
+        connect(filler_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~Unaccepting() {
+        close(filler_);
+        close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1, filler_ = -1, port_ = 0;
+};

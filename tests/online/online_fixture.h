@@ -17,7 +17,10 @@ protected:
         ShellFixture::SetUp();
         HttpConnectTimeoutMs = 1000;
         HttpExchangeMs = 1500;
+        HttpActionBudgetMs = 5000;
+        BeginOnlineAction();
         LoggedIn = LoginFailed = LastFocus = RefreshState = UploadsSent = LoginLatch = 0;
+        LoginUnreached = ServiceUnreached = 0;
         motds = 0;
         intextedit = 0;
         OptionScreen = 0;

@@ -86,9 +86,41 @@ TEST_F(RequestsTest, ABodyTravelsThroughTheWholeRequest) {
 TEST_F(RequestsTest, AnUnreachableServiceGivesEmptyReplies) {
     Serve(Always(Ok("earlier")));
     EXPECT_EQ(ServerGet("0"), "earlier");
+    EXPECT_EQ(ServiceUnreached, 0);
     service.reset();
     Unreachable();
     EXPECT_EQ(ServerSend2("00"), "");
+    EXPECT_EQ(ServiceUnreached, 1);
     EXPECT_EQ(ServerSend("00"), "");
+    EXPECT_EQ(ServiceUnreached, 1);
     EXPECT_EQ(ServerGet("0"), "");
+    EXPECT_EQ(ServiceUnreached, 1);
+}
+
+// An empty body is still a reply; no bytes at all, or a request that could
+// not be made, is not. A short account makes no request and reaches nothing.
+TEST_F(RequestsTest, ARequestTellsAnAnswerFromNone) {
+    struct Case {
+        std::string what, sent;
+        int budgetMs, unreached;
+    } cases[] = {
+        {"headers only", "HTTP/1.0 200 OK\r\n\r\n", 5000, 0},
+        {"two bytes", "\r\n", 5000, 0},
+        {"no bytes", "", 5000, 1},
+        {"no budget left", Ok("fine"), 0, 1},
+    };
+    for (const Case& c : cases) {
+        FakeService& s = Serve(Always(c.sent));
+        HttpActionBudgetMs = c.budgetMs;
+        BeginOnlineAction();
+        ServerSend2("00");
+        EXPECT_EQ(ServiceUnreached, c.unreached) << c.what;
+        EXPECT_EQ(s.Requests().size(), c.budgetMs > 0 ? 1u : 0u) << c.what;
+        service.reset();
+    }
+    HttpActionBudgetMs = 5000;
+    ServiceUnreached = 1;
+    RegName = "abc";
+    EXPECT_EQ(ServerSend2("00"), "WRONG PASSWORD");
+    EXPECT_EQ(ServiceUnreached, 0);
 }

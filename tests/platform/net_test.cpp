@@ -74,9 +74,9 @@ TEST(Net, ExchangeThroughARedirectedHost) {
     RedirectHost("scores.zezoz.invalid", "127.0.0.1", server.port());
     int s = TcpOpen("scores.zezoz.invalid", 80, 2000);
     ASSERT_NE(s, 0);
-    ASSERT_TRUE(TcpWrite(s, "GET /login.php HTTP/1.0\r\nHost: scores.zezoz.invalid\r\n\r\n"));
+    ASSERT_TRUE(TcpWrite(s, "GET /login.php HTTP/1.0\r\nHost: scores.zezoz.invalid\r\n\r\n", NetClock() + 2000));
     std::string reply;
-    EXPECT_TRUE(TcpReadAll(s, reply, Millisecs() + 5000, 100000));
+    EXPECT_TRUE(TcpReadAll(s, reply, NetClock() + 5000, 100000));
     EXPECT_EQ(reply, "HTTP/1.0 200 OK\r\n\r\nPassword Correct\r\nHello");
     TcpClose(s);
     EXPECT_EQ(request.rfind("GET /login.php HTTP/1.0\r\n", 0), 0u);
@@ -90,11 +90,11 @@ TEST(Net, SilentServerEndsAtTheDeadline) {
     });
     int s = TcpOpen("127.0.0.1", server.port(), 2000);
     ASSERT_NE(s, 0);
-    TcpWrite(s, "GET / HTTP/1.0\r\n\r\n");
+    TcpWrite(s, "GET / HTTP/1.0\r\n\r\n", NetClock() + 2000);
     std::string reply;
-    int32_t start = Millisecs();
+    int64_t start = NetClock();
     EXPECT_FALSE(TcpReadAll(s, reply, start + 200, 1000));
-    int32_t took = Millisecs() - start;
+    int64_t took = NetClock() - start;
     EXPECT_GE(took, 190);
     EXPECT_LT(took, 1200);
     TcpClose(s);
@@ -109,9 +109,9 @@ TEST(Net, ReplyOverTheCapFails) {
     });
     int s = TcpOpen("127.0.0.1", server.port(), 2000);
     ASSERT_NE(s, 0);
-    TcpWrite(s, "GET / HTTP/1.0\r\n\r\n");
+    TcpWrite(s, "GET / HTTP/1.0\r\n\r\n", NetClock() + 2000);
     std::string reply;
-    EXPECT_FALSE(TcpReadAll(s, reply, Millisecs() + 5000, 1000));
+    EXPECT_FALSE(TcpReadAll(s, reply, NetClock() + 5000, 1000));
     EXPECT_EQ(reply.size(), 1000u);
     TcpClose(s);
 }
@@ -134,12 +134,12 @@ TEST(Net, WritingToAClosedPeerDoesNotRaiseSigpipe) {
     ASSERT_NE(s, 0);
     usleep(100 * 1000);
     bool ok = true;
-    for (int i = 0; i < 50 && ok; i++) ok = TcpWrite(s, std::string(65536, 'y'));
+    for (int i = 0; i < 50 && ok; i++) ok = TcpWrite(s, std::string(65536, 'y'), NetClock() + 2000);
     EXPECT_FALSE(ok);           // and the process is still here
     TcpClose(s);
-    EXPECT_FALSE(TcpWrite(s, "after close"));
+    EXPECT_FALSE(TcpWrite(s, "after close", NetClock() + 2000));
     std::string out;
-    EXPECT_FALSE(TcpReadAll(s, out, Millisecs() + 100, 10));
+    EXPECT_FALSE(TcpReadAll(s, out, NetClock() + 100, 10));
 }
 
 TEST(Net, InvalidNamesFailAtOnce) {
@@ -156,7 +156,7 @@ TEST(Net, RedirectedNamesAreNotLookedUp) {
     int s = TcpOpen("example.invalid", 80, 2000);
     ASSERT_NE(s, 0);
     std::string reply;
-    EXPECT_TRUE(TcpReadAll(s, reply, Millisecs() + 2000, 100));
+    EXPECT_TRUE(TcpReadAll(s, reply, NetClock() + 2000, 100));
     EXPECT_EQ(reply, "ok");
     TcpClose(s);
 }

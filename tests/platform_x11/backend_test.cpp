@@ -342,6 +342,7 @@ protected:
         ASSERT_EQ(input.mouseX, 10) << "the window never saw the pointer";
         input = platform::InputState();
     }
+    // The tests after these in the same run go back to the shared display.
     void TearDown() override {
         RealWindow::TearDown();
         backend.reset();

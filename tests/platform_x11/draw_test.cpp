@@ -246,4 +246,29 @@ TEST_F(DrawOnWindow, AQuickTapIsHeldForOneFrame) {
     EXPECT_FALSE(KeyDown(90));
 }
 
+// Events pumped inside a frame (a network wait) leave the frame's input as
+// it was; the keys, clicks and characters that came wait for the next
+// snapshot, where a quick tap still reads as held for one frame.
+TEST_F(DrawOnWindow, InputPumpedWithinAFrameWaitsForTheNextOne) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    Flip(false);
+    PollEvents();
+    FlushKeys();
+    ASSERT_EQ(std::system("xdotool key --delay 1 Escape type --delay 1 q >/dev/null 2>&1"), 0);
+    for (int i = 0; i < 6; i++) {
+        usleep(50 * 1000);
+        PumpWindowEvents();
+    }
+    EXPECT_FALSE(KeyDown(KEY_ESCAPE));
+    EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+    EXPECT_EQ(GetChar(), 0);
+    PollEvents();
+    EXPECT_TRUE(KeyDown(KEY_ESCAPE));
+    EXPECT_EQ(KeyHit(KEY_ESCAPE), 1);
+    EXPECT_EQ(GetChar(), 27) << "Escape comes as a character too";
+    EXPECT_EQ(GetChar(), 'q');
+    PollEvents();
+    EXPECT_FALSE(KeyDown(KEY_ESCAPE));
+}
+
 }  // namespace
