@@ -11,9 +11,9 @@
 
 const std::string BestsSeparator = std::string(";]*-") + char(0xA3) + "?Z74jX1%";
 
-namespace {
+const std::string ScoreFileName = "nuscores.dat";
 
-const char* const ScoreFileName = "nuscores.dat";
+namespace {
 
 // A 32-bit field of the record, taken as its absolute value without the
 // overflow that negating the lowest value would cause.
@@ -67,7 +67,8 @@ int SaveScores() {
     SortScores(Highscores);
     for (const Scores& record : Highscores)
         if (record.GameMode >= 0) lines.push_back(Scramble(ScoreRecordText(record)));
-    if (!WriteFileAtomic(ScoreFileName, JoinLinesCRLF(lines))) Debug("\tCould not write the score file nuscores.dat");
+    if (!WriteFileAtomic(ScoreFileName, JoinLinesCRLF(lines)))
+        ReportFailedSave("\tCould not write the score file nuscores.dat", "Scores could not be saved");
     return 0;
 }
 

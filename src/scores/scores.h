@@ -36,6 +36,7 @@ int ScrambleChecksum(const std::string& text);
 // Score file "nuscores.dat" and the record text
 //----------------------------------------------------------------------------
 
+extern const std::string ScoreFileName;     // "nuscores.dat", in the game's folder
 // 13 bytes; the fifth is the single byte 0xA3.
 extern const std::string BestsSeparator;
 

@@ -121,7 +121,7 @@ void ShowFirstPicture() {
     AddGradient();
     Channel[256] = CueSound(BadgeGet, 0);
     if (Channel[256]) {
-        SetChannelVolume(Channel[256], float(Options[12] * Options[11]) / 100 / 100);
+        SetChannelVolume(Channel[256], VolumeFraction(Options[12]));
         ResumeChannel(Channel[256]);
     }
     Flip(true);

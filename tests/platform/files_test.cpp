@@ -51,6 +51,19 @@ TEST(LineFiles, ReadingAMissingFileFails) {
     EXPECT_FALSE(ReadFileBytes(dir.path(), out));   // a folder is not a file
 }
 
+TEST(LineFiles, ReadingStopsAtTheLimit) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 200000; i++) bytes += char('a' + i % 26);
+    WriteBytes(dir / "big", bytes);
+    const size_t limits[] = {0, 1, 65536, 65537, 70000, 200000, 300000};
+    for (size_t limit : limits) {
+        std::string out;
+        ASSERT_TRUE(ReadFileBytes(dir / "big", out, limit)) << limit;
+        EXPECT_EQ(out, bytes.substr(0, limit)) << limit;
+    }
+}
+
 TEST(AtomicWrite, ReplacesTheOldFileAndLeavesNoTemporary) {
     TempDir dir;
     WriteBytes(dir / "nuscores.dat", "old contents");

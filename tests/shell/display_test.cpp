@@ -154,6 +154,21 @@ TEST_F(DisplayWithAssets, JingleAndFirstPictureOnlyOnce) {
     EXPECT_EQ(FirstRun, 1);
 }
 
+TEST_F(DisplayWithAssets, JingleVolumeIsAWideProduct) {
+    // Slot values no slider gives: their product does not fit in 32 bits.
+    Options[11] = 999;
+    Options[12] = 2147483647;
+    FirstRun = 0;   // the jingle plays on the first opening only
+    Change();
+    int volumes = 0;
+    for (const headless::AudioOp& op : headless::AudioOps())
+        if (op.kind == headless::AU_VOLUME && op.channel == Channel[256]) {
+            EXPECT_FLOAT_EQ(op.value, float(999.0 * 2147483647.0 / 10000.0));
+            volumes++;
+        }
+    EXPECT_EQ(volumes, 1);
+}
+
 TEST_F(Display, ADisplayChangeKeepsTheGamesOfThisRun) {
     Change();
     SaveScores();   // a score file from an earlier run, which the change reads again
