@@ -106,7 +106,8 @@ extern std::string MainFont, SubFont;
 extern int CommonIconsF, CommonIcons, logo, BrLogo, BadgeGet, BadgeIcons;
 
 int ChangeRes();
-int LoadCommon();
+// readScores false keeps the history in memory (a save of it just failed).
+int LoadCommon(bool readScores = true);
 int UseFont(int family, int step);
 
 //----------------------------------------------------------------------------

@@ -2,13 +2,12 @@
 // atomic writes that keep the old file on failure, and the log's line writer.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
 
 #include "fixtures.h"
+#include "support/full_disk.h"
 
 using fixtures::ReadBytes;
 using fixtures::TempDir;
@@ -98,15 +97,12 @@ TEST(AtomicWrite, KeepsTheOldFileWhenTheDiskFillsUp) {
     // A file size limit stands in for a full disk; it binds root as well.
     TempDir dir;
     WriteBytes(dir / "nuscores.dat", "old score lines");
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool ok = WriteFileAtomic(dir / "nuscores.dat", std::string(1000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        FullDisk full;
+        ASSERT_TRUE(full.Active());
+        ok = WriteFileAtomic(dir / "nuscores.dat", std::string(1000, 'x'));
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadBytes(dir / "nuscores.dat"), "old score lines");
     int files = 0;

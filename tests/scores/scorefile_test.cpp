@@ -201,7 +201,7 @@ TEST_F(ScoreFile, RecordTextQuirksOfTheFileForm) {
 TEST_F(ScoreFile, AWriteThatSucceedsQueuesNoMessage) {
     Highscores = {Rec("a", 1, 1)};
     comments.clear();
-    SaveScores();
+    EXPECT_EQ(SaveScores(), 0);
     EXPECT_TRUE(fs::is_regular_file(dir / "nuscores.dat"));
     EXPECT_TRUE(comments.empty());
 }
@@ -219,7 +219,7 @@ TEST_F(ScoreFile, AFailedWriteKeepsTheOldFileAndTheProgramGoesOn) {
     fs::create_directories(dir / "nuscores.dat" / "inside");
     Highscores = {Rec("a", 1, 1)};
     comments.clear();
-    EXPECT_EQ(SaveScores(), 0);
+    EXPECT_EQ(SaveScores(), -1);
     ASSERT_EQ(comments.size(), 1u);
     EXPECT_EQ(comments.back().txt, "Scores could not be saved");
     EXPECT_TRUE(fs::is_directory(dir / "nuscores.dat"));
