@@ -1,11 +1,13 @@
 // files.cpp - the current folder (a value kept here; the process never
 // changes its working directory), file types, reading, line splitting,
 // atomic writing and the line writer used by the log.
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -59,6 +61,22 @@ std::string Normalise(const std::string& abs) {
 }
 
 bool StatType(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+
+// The temporary beside a file being saved: "." + name + "." + six characters
+// that mkostemp fills in.
+const char* const TempSuffix = ".XXXXXX";
+std::string TempPrefix(const std::string& name) { return "." + name + "."; }
+
+// Whether a folder entry is a temporary that a save of the named file made.
+bool IsTempOf(const std::string& entry, const std::string& name) {
+    std::string prefix = TempPrefix(name);
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < entry.size(); i++) {
+        char c = entry[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -132,7 +150,8 @@ bool DeleteFile(const std::string& path) {
     return FileType(p) == FILETYPE_FILE && ::unlink(p.c_str()) == 0;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out) {
+// The file's bytes from its start, up to limit of them; false when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& out, size_t limit) {
     out.clear();
     std::string p = ResolvePath(path);
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
@@ -143,8 +162,8 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
         return false;
     }
     char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out.size() < limit) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
@@ -184,7 +203,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     if (p.empty() || p.back() == '/') return false;
     std::string dir = p.substr(0, p.rfind('/') + 1);
     std::string name = p.substr(dir.size());
-    std::string tmp = dir + "." + name + ".XXXXXX";
+    std::string tmp = dir + TempPrefix(name) + TempSuffix;
     std::vector<char> tmpl(tmp.begin(), tmp.end());
     tmpl.push_back('\0');
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -220,6 +239,27 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
         ::close(dfd);
     }
     return true;
+}
+
+// Deletes the temporaries that saves of this file left when they were cut
+// off between writing and renaming; returns how many went.
+int RemoveSaveLeftovers(const std::string& path) {
+    std::string p = ResolvePath(path);
+    std::string dir = p.substr(0, p.rfind('/') + 1);
+    std::string name = p.substr(dir.size());
+    if (name.empty()) return 0;
+    std::vector<std::string> stale;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (struct dirent* e = ::readdir(d))
+            if (IsTempOf(e->d_name, name)) stale.push_back(dir + e->d_name);
+        ::closedir(d);
+    }
+    int removed = 0;
+    for (const std::string& tmp : stale) {
+        struct stat st;
+        if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(tmp.c_str()) == 0) removed++;
+    }
+    return removed;
 }
 
 std::string JoinLinesCRLF(const std::vector<std::string>& lines) {

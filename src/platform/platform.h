@@ -233,12 +233,16 @@ enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 int FileType(const std::string& path);
 bool CreateDir(const std::string& path);        // with missing parents
 bool DeleteFile(const std::string& path);
-bool ReadFileBytes(const std::string& path, std::string& out);
+// At most limit bytes from the start of the file.
+bool ReadFileBytes(const std::string& path, std::string& out, size_t limit = SIZE_MAX);
 // Lines end at LF, a zero byte or the end; every CR is dropped.
 std::vector<std::string> SplitLines(const std::string& bytes);
 // Writes to a temporary file in the same folder, flushes and renames it
 // over the old one. On failure the old file stays and false is returned.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// Deletes the temporaries of saves of this file that were cut off before
+// their rename ("." + name + "." + six letters or digits); returns the count.
+int RemoveSaveLeftovers(const std::string& path);
 // Each line followed by CR LF.
 std::string JoinLinesCRLF(const std::vector<std::string>& lines);
 

@@ -263,7 +263,7 @@ int GiveBadge(int n) {
     }
     if (!Channel[LChan]) Channel[LChan] = AllocChannel();
     CueSound(BadgeGet, Channel[LChan]);
-    SetChannelVolume(Channel[LChan], float(Options[12] * Options[11]) / 100.0f / 100.0f);
+    SetChannelVolume(Channel[LChan], VolumeFraction(Options[12]));
     SetChannelPan(Channel[LChan], 0);
     SetChannelRate(Channel[LChan], 1);
     ResumeChannel(Channel[LChan]);

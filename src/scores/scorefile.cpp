@@ -11,9 +11,9 @@
 
 const std::string BestsSeparator = std::string(";]*-") + char(0xA3) + "?Z74jX1%";
 
-namespace {
+const std::string ScoreFileName = "nuscores.dat";
 
-const char* const ScoreFileName = "nuscores.dat";
+namespace {
 
 // A 32-bit field of the record, taken as its absolute value without the
 // overflow that negating the lowest value would cause.
@@ -60,15 +60,17 @@ std::string ScoreRecordText(const Scores& record, bool uploadForm) {
 }
 
 // Writes the account and every local record, newest first. Online records
-// (negative mode) never reach the file. The old file survives a failed write.
+// (negative mode) never reach the file. The old file survives a failed write,
+// and -1 tells the caller so.
 int SaveScores() {
     std::vector<std::string> lines;
     lines.push_back(CredentialText());
     SortScores(Highscores);
     for (const Scores& record : Highscores)
         if (record.GameMode >= 0) lines.push_back(Scramble(ScoreRecordText(record)));
-    if (!WriteFileAtomic(ScoreFileName, JoinLinesCRLF(lines))) Debug("\tCould not write the score file nuscores.dat");
-    return 0;
+    if (WriteFileAtomic(ScoreFileName, JoinLinesCRLF(lines))) return 0;
+    ReportFailedSave("\tCould not write the score file nuscores.dat", "Scores could not be saved");
+    return -1;
 }
 
 // Reads the account and the history; lines that fail the scrambler's checks

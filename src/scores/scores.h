@@ -36,6 +36,7 @@ int ScrambleChecksum(const std::string& text);
 // Score file "nuscores.dat" and the record text
 //----------------------------------------------------------------------------
 
+extern const std::string ScoreFileName;     // "nuscores.dat", in the game's folder
 // 13 bytes; the fifth is the single byte 0xA3.
 extern const std::string BestsSeparator;
 
@@ -44,7 +45,8 @@ extern const std::string BestsSeparator;
 std::string ScoreRecordText(const Scores& record, bool uploadForm = false);
 // Replaces the account and Highscores when the file exists; sets MyName.
 int LoadScores();
-// Writes the account and every local record (atomically; a failure is logged).
+// Writes the account and every local record atomically. 0 when written; -1
+// when the old file had to stay (logged and told in a message line).
 int SaveScores();
 
 //----------------------------------------------------------------------------

@@ -121,7 +121,7 @@ void ShowFirstPicture() {
     AddGradient();
     Channel[256] = CueSound(BadgeGet, 0);
     if (Channel[256]) {
-        SetChannelVolume(Channel[256], float(Options[12] * Options[11]) / 100 / 100);
+        SetChannelVolume(Channel[256], VolumeFraction(Options[12]));
         ResumeChannel(Channel[256]);
     }
     Flip(true);
@@ -146,12 +146,13 @@ int ChangeRes() {
     Debug("");
     Debug("-=-=-=-=-=-=-=-=-=-=-=-=-=-");
     Debug("Applying Graphical Settings");
+    bool historySaved = true;
     if (FirstRun == 1) {
         CloseDisplay();
         Debug("\tChanged Graphics Mode ingame.");
         // The score file is read again below; save first so no game of this
         // run is lost to the reload.
-        SaveScores();
+        historySaved = SaveScores() == 0;
     }
     Options[3] = 0;
     Debug("\tUsing OpenGL Driver");
@@ -160,15 +161,17 @@ int ChangeRes() {
     WriteFileAtomic(GamePath + CrashMarker, "");
     if (!OpenDisplay(MyScrw, MyScrh, depth, 60)) Debug("\tCould not open the display");
     ChooseVirtualResolution();
-    LoadCommon();
+    LoadCommon(historySaved);
     LoadGame();
     Debug("-=-=-=-=-=-=-=-=-=-=-=-=-=-");
     DeleteFile(GamePath + CrashMarker);
     return 0;
 }
 
-// Fonts, icons, logos, jingle, badges and effects; ends by reading the score file.
-int LoadCommon() {
+// Fonts, icons, logos, jingle, badges and effects; ends by reading the score
+// file, except when this run's games could not be saved to it: the file is
+// then older than the history held here, and reading it would drop them.
+int LoadCommon(bool readScores) {
     Debug("");
     Debug("Loading : Common Objects");
     Debug("");
@@ -196,7 +199,7 @@ int LoadCommon() {
     LoadEffects();
     Debug("Sounds loaded");
     Debug("");
-    LoadScores();
+    if (readScores) LoadScores();
     return 0;
 }
 

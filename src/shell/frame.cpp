@@ -42,7 +42,13 @@ void DrawStatistics() {
     Text(2, 150, "Hit F12 to remove this");
 }
 
+// Whether Alt+F4 is held.
+bool AltF4Held() { return KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT)); }
+
+}  // namespace
+
 // The queued message lines, oldest lowest; each is retired after its last showing.
+// The exit screen draws them too, so a save that failed at the end is told.
 void DrawMessages() {
     SetSize(1);
     SetFont(Font[3]);
@@ -61,11 +67,6 @@ void DrawMessages() {
         it = line.tick >= MessageLife ? comments.erase(it) : std::next(it);
     }
 }
-
-// Whether Alt+F4 is held.
-bool AltF4Held() { return KeyDown(KEY_F4) && (KeyDown(KEY_LALT) || KeyDown(KEY_RALT)); }
-
-}  // namespace
 
 // Ends a frame; 99 when the pause screen's Quit was chosen, 1 after another pause, else 0.
 int fps(int /*rate*/, int /*flag*/, int showPointer) {

@@ -2,6 +2,7 @@
 //
 // The frame routine draws and ages the message lines; this file queues them
 // and owns the pop-ups from start to end.
+#include <cstdio>
 #include <string>
 
 #include "shell/shell.h"
@@ -15,6 +16,14 @@ constexpr float PopupRise = 0.25f;          // world pixels per frame
 int AddComment(const std::string& txt, int c) {
     comments.push_back(ment{0, txt, c});
     return 0;
+}
+
+// A failed save goes to stderr as well as the log, because a full disk
+// usually fails the log too; the message line tells the player at once.
+void ReportFailedSave(const std::string& logLine, const std::string& message) {
+    Debug(logLine);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    AddComment(message, 1);
 }
 
 // Scores n points and shows them rising from (x, y) in world pixels.

@@ -9,6 +9,13 @@
 
 namespace {
 
+// Only the first 64 KB of the file are read: a settings file is a few hundred
+// bytes, and a runaway one must not slow the start or fill the memory.
+constexpr size_t SetupFileLimit = 64 * 1024;
+
+// A volume line's percentage: the sliders' range 0..100, whatever was typed.
+int VolumePercent(const std::string& value) { return Limit(SafeAbs(ReadInt(value)), 0, 100); }
+
 // Applies one key = value pair; returns true for an AUDIODRIVER line.
 bool ApplySetting(const std::string& name, const std::string& value) {
     if (name == "AUDIODRIVER") {
@@ -43,11 +50,11 @@ bool ApplySetting(const std::string& name, const std::string& value) {
         int code = SafeAbs(ReadInt(SplitText(value, ",", 2)));
         if (slot < 100) KeyV[slot] = code;
     } else if (name == "MASTER") {
-        Options[11] = SafeAbs(ReadInt(value));
+        Options[11] = VolumePercent(value);
     } else if (name == "SOUND") {
-        Options[12] = SafeAbs(ReadInt(value));
+        Options[12] = VolumePercent(value);
     } else if (name == "MUSIC") {
-        Options[13] = SafeAbs(ReadInt(value));
+        Options[13] = VolumePercent(value);
     }
     return false;
 }
@@ -62,6 +69,23 @@ bool ReadSetupText(const std::string& bytes) {
         std::string value = Trim(SplitText(line, "=", 2));
         if (ApplySetting(name, value)) namedDriver = true;
     }
+    return namedDriver;
+}
+
+// Reads "Setup.ini" from "Files/", up to SetupFileLimit bytes; a line cut by
+// the limit goes with the rest, so no half value is applied.
+bool ReadSetupFile() {
+    std::string path = FilesPath + "Setup.ini";
+    std::string bytes;
+    if (FileType(path) != FILETYPE_FILE || !ReadFileBytes(path, bytes, SetupFileLimit + 1)) return false;
+    Debug("\tReading Setup File");
+    bool cut = bytes.size() > SetupFileLimit;
+    if (cut) {
+        size_t end = bytes.find_last_of(std::string("\n\0", 2), SetupFileLimit - 1);
+        bytes.resize(end == std::string::npos ? 0 : end + 1);
+    }
+    bool namedDriver = ReadSetupText(bytes);
+    if (cut) Debug("\tSetup.ini is longer than 64 KB; the rest was ignored");
     return namedDriver;
 }
 
@@ -96,6 +120,7 @@ std::string SetupText() {
 
 // Writes "Setup.ini" into the data folder; a failed write keeps the old file.
 int SaveIni() {
-    if (!WriteFileAtomic(FilesPath + "Setup.ini", SetupText())) Debug("\tCould not write Setup.ini");
+    if (!WriteFileAtomic(FilesPath + "Setup.ini", SetupText()))
+        ReportFailedSave("\tCould not write Setup.ini", "Settings could not be saved");
     return 0;
 }

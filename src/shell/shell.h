@@ -106,7 +106,8 @@ extern std::string MainFont, SubFont;
 extern int CommonIconsF, CommonIcons, logo, BrLogo, BadgeGet, BadgeIcons;
 
 int ChangeRes();
-int LoadCommon();
+// readScores false keeps the history in memory (a save of it just failed).
+int LoadCommon(bool readScores = true);
 int UseFont(int family, int step);
 
 //----------------------------------------------------------------------------
@@ -127,6 +128,9 @@ int Debug(const std::string& text);
 // Reads "Setup.ini" bytes into Options/KeyV; returns whether an AUDIODRIVER
 // line was seen.
 bool ReadSetupText(const std::string& bytes);
+// Reads the first 64 KB of "Setup.ini" in "Files/" when it is there; returns
+// whether an AUDIODRIVER line was seen.
+bool ReadSetupFile();
 std::string SetupText();                // what SaveIni writes
 
 // Start-up in pieces, so tests can build the same state the program has.
@@ -231,6 +235,12 @@ bool PrintableChar(int c);
 int PlaySFX(int n, float rate, float volume, float pan);
 int PlayMusic(int sound);
 int AddComment(const std::string& txt, int c);
+// Tells of a failed save: the log line, stderr and the message line.
+void ReportFailedSave(const std::string& logLine, const std::string& message);
+// Draws the queued message lines, oldest lowest, retiring each after its last showing.
+void DrawMessages();
+// Effects or music percent times master percent, as a volume fraction.
+float VolumeFraction(int percent);
 int Gimme(int n, int x, int y, int r, int g, int b);
 int DrawScores();
 

@@ -11,14 +11,13 @@ namespace {
 constexpr int FirstEffectChannel = 20;
 constexpr int EndEffectChannels = 256;      // one past the last effect entry
 
+}  // namespace
+
 // Effects or music percent times master percent, as a fraction. Done in
-// real numbers on a wide product: the settings file puts no bound on the
-// percentages.
+// real numbers on a wide product, so no pair of slot values can overflow.
 float VolumeFraction(int percent) {
     return float(double(int64_t(percent) * int64_t(Options[11])) / 100.0 / 100.0);
 }
-
-}  // namespace
 
 // Plays sound effect n on the next effect channel; silent when the effect
 // is missing or the effects volume is off.

@@ -114,7 +114,14 @@ void DrawExitScreen() {
         SetCol(float(line.r), float(line.g), float(line.b), 1);
         Text(40, VScrh / 2 + line.dy, line.text);
     }
+    DrawMessages();
     Flip(true);
+}
+
+// Removes the temporaries of saves that a kill cut off before their rename.
+void RemoveStaleTemporaries() {
+    int removed = RemoveSaveLeftovers(FilesPath + "Setup.ini") + RemoveSaveLeftovers(GamePath + ScoreFileName);
+    if (removed > 0) Debug("\tRemoved " + std::to_string(removed) + " temporary file(s) of an unfinished save");
 }
 
 }  // namespace
@@ -237,13 +244,7 @@ void StartUp() {
     GetUniqueKey();
     EnterFilesFolder();
     TakeAudioDrivers();
-    bool namedDriver = false;
-    std::string bytes;
-    if (FileType(FilesPath + "Setup.ini") == FILETYPE_FILE && ReadFileBytes(FilesPath + "Setup.ini", bytes)) {
-        Debug("\tReading Setup File");
-        namedDriver = ReadSetupText(bytes);
-    }
-    if (!namedDriver) ChooseAudioDriver();
+    if (!ReadSetupFile()) ChooseAudioDriver();
     Debug("Setting Audio Driver");
     SetChosenAudioDriver();
     Debug("Set Audio Driver");
@@ -254,6 +255,7 @@ void StartUp() {
     Debug("Grabbing Previous Scores");
     Debug("");
     EnterGameFolder();
+    RemoveStaleTemporaries();
     int32_t deadline = MMillisecs() + 2500;
     ChangeRes();
     MouseInput = 0;

@@ -2,13 +2,12 @@
 // atomic writes that keep the old file on failure, and the log's line writer.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
 
 #include "fixtures.h"
+#include "support/full_disk.h"
 
 using fixtures::ReadBytes;
 using fixtures::TempDir;
@@ -51,6 +50,19 @@ TEST(LineFiles, ReadingAMissingFileFails) {
     EXPECT_FALSE(ReadFileBytes(dir.path(), out));   // a folder is not a file
 }
 
+TEST(LineFiles, ReadingStopsAtTheLimit) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 200000; i++) bytes += char('a' + i % 26);
+    WriteBytes(dir / "big", bytes);
+    const size_t limits[] = {0, 1, 65536, 65537, 70000, 200000, 300000};
+    for (size_t limit : limits) {
+        std::string out;
+        ASSERT_TRUE(ReadFileBytes(dir / "big", out, limit)) << limit;
+        EXPECT_EQ(out, bytes.substr(0, limit)) << limit;
+    }
+}
+
 TEST(AtomicWrite, ReplacesTheOldFileAndLeavesNoTemporary) {
     TempDir dir;
     WriteBytes(dir / "nuscores.dat", "old contents");
@@ -85,15 +97,12 @@ TEST(AtomicWrite, KeepsTheOldFileWhenTheDiskFillsUp) {
     // A file size limit stands in for a full disk; it binds root as well.
     TempDir dir;
     WriteBytes(dir / "nuscores.dat", "old score lines");
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool ok = WriteFileAtomic(dir / "nuscores.dat", std::string(1000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        FullDisk full;
+        ASSERT_TRUE(full.Active());
+        ok = WriteFileAtomic(dir / "nuscores.dat", std::string(1000, 'x'));
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadBytes(dir / "nuscores.dat"), "old score lines");
     int files = 0;

@@ -243,6 +243,22 @@ TEST_F(Chart, OnlineChartShowsNamesOnlyAndLeavesThisIsHigh) {
     EXPECT_TRUE(green);
 }
 
+TEST_F(Chart, BadgeSoundVolumeIsAWideProduct) {
+    // Slot values no slider gives: their product does not fit in 32 bits.
+    Options[11] = 999;
+    Options[12] = 2147483647;
+    headless::ClearAudioOps();
+    GiveBadge(2);
+    int volumes = 0;
+    for (const auto& op : headless::AudioOps())
+        if (op.kind == headless::AU_VOLUME && op.channel == Channel[LChan]) {
+            EXPECT_FLOAT_EQ(op.value, float(999.0 * 2147483647.0 / 10000.0));
+            volumes++;
+        }
+    EXPECT_EQ(volumes, 1);
+    Options[11] = Options[12] = 50;
+}
+
 TEST_F(Chart, GiveBadgeSetsTheBitSaysSoAndPlaysTheBadgeSound) {
     Mybadges = 1;
     BadgeT[3] = "Third";

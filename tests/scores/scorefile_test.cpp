@@ -198,6 +198,14 @@ TEST_F(ScoreFile, RecordTextQuirksOfTheFileForm) {
     EXPECT_EQ(it->Best[3], 9);
 }
 
+TEST_F(ScoreFile, AWriteThatSucceedsQueuesNoMessage) {
+    Highscores = {Rec("a", 1, 1)};
+    comments.clear();
+    EXPECT_EQ(SaveScores(), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "nuscores.dat"));
+    EXPECT_TRUE(comments.empty());
+}
+
 TEST_F(ScoreFile, ShortLinesAreReadAsTheyStand) {
     WriteBytes(Scramble("|", RegKey) + "\r\nab\r\n|\r\n");
     LoadScores();
@@ -210,7 +218,10 @@ TEST_F(ScoreFile, AFailedWriteKeepsTheOldFileAndTheProgramGoesOn) {
     // The score file's name is taken by a folder: the write cannot replace it.
     fs::create_directories(dir / "nuscores.dat" / "inside");
     Highscores = {Rec("a", 1, 1)};
-    EXPECT_EQ(SaveScores(), 0);
+    comments.clear();
+    EXPECT_EQ(SaveScores(), -1);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments.back().txt, "Scores could not be saved");
     EXPECT_TRUE(fs::is_directory(dir / "nuscores.dat"));
     EXPECT_TRUE(fs::exists(dir / "nuscores.dat" / "inside"));
     EXPECT_NE(LogText().find("\tCould not write the score file nuscores.dat\r\n"), std::string::npos);

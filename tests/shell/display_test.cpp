@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scores/scores.h"
+#include "support/full_disk.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -154,6 +155,21 @@ TEST_F(DisplayWithAssets, JingleAndFirstPictureOnlyOnce) {
     EXPECT_EQ(FirstRun, 1);
 }
 
+TEST_F(DisplayWithAssets, JingleVolumeIsAWideProduct) {
+    // Slot values no slider gives: their product does not fit in 32 bits.
+    Options[11] = 999;
+    Options[12] = 2147483647;
+    FirstRun = 0;   // the jingle plays on the first opening only
+    Change();
+    int volumes = 0;
+    for (const headless::AudioOp& op : headless::AudioOps())
+        if (op.kind == headless::AU_VOLUME && op.channel == Channel[256]) {
+            EXPECT_FLOAT_EQ(op.value, float(999.0 * 2147483647.0 / 10000.0));
+            volumes++;
+        }
+    EXPECT_EQ(volumes, 1);
+}
+
 TEST_F(Display, ADisplayChangeKeepsTheGamesOfThisRun) {
     Change();
     SaveScores();   // a score file from an earlier run, which the change reads again
@@ -164,6 +180,34 @@ TEST_F(Display, ADisplayChangeKeepsTheGamesOfThisRun) {
     Highscores.push_back(game);
     Change();
     bool kept = false;
+    for (const Scores& s : Highscores) kept = kept || (s.Name == "Ann" && s.Score == 1234);
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(Display, ADisplayChangeThatCannotSaveKeepsTheGamesOfThisRun) {
+    Change();
+    SaveScores();   // a score file from an earlier run, without this run's game
+    Scores game;
+    game.Score = 1234;
+    game.Timestamp = 5000000;
+    game.Name = "Ann";
+    Highscores.push_back(game);
+    comments.clear();
+    {
+        FullDisk full;
+        ASSERT_TRUE(full.Active());
+        Change();
+    }
+    bool kept = false;
+    for (const Scores& s : Highscores) kept = kept || (s.Name == "Ann" && s.Score == 1234);
+    EXPECT_TRUE(kept);
+    ASSERT_FALSE(comments.empty());
+    EXPECT_EQ(comments.front().txt, "Scores could not be saved");
+    // Once the disk has room again, the next save keeps the game.
+    EXPECT_EQ(SaveScores(), 0);
+    Highscores.clear();
+    LoadScores();
+    kept = false;
     for (const Scores& s : Highscores) kept = kept || (s.Name == "Ann" && s.Score == 1234);
     EXPECT_TRUE(kept);
 }

@@ -151,6 +151,24 @@ TEST_F(Frame, TabTwiceWritesTheSettingsTwiceAndClosesTheOverlay) {
     EXPECT_NE(FilesFile("Setup.ini"), "");
 }
 
+TEST_F(Frame, TabThatCannotSaveSaysSoInTheSameFrame) {
+    // A folder holds the settings file's name, so the save cannot replace it.
+    ASSERT_TRUE(CreateDir(FilesPath + "Setup.ini/inside"));
+    comments.clear();
+    Script([](int f) {
+        if (f == 1) headless::Hit(KEY_TAB);
+    });
+    fps(60, 0, 0);
+    headless::ClearDrawCalls();
+    fps(60, 0, 0);
+    EXPECT_EQ(OptionScreen, 1);
+    std::vector<DrawCall> texts = Drawn(headless::OP_TEXT);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "Settings could not be saved");
+    EXPECT_EQ(texts.back().y, VScrh - 16);
+    EXPECT_EQ(FileType(FilesPath + "Setup.ini/inside"), FILETYPE_DIR);
+}
+
 TEST_F(Frame, MessageLinesFromTheBottomUp) {
     AddComment("oldest", 1);
     AddComment("middle", 1);

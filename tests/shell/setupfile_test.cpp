@@ -80,8 +80,14 @@ const ReadCase kReadCases[] = {
     {"huge width saturates", "Width=-99999999999", 5, 2147483647},
     {"later line wins", "Height=480\nHeight=720", 6, 720},
     {"master", "Master = 75", 11, 75},
-    {"sound no upper limit", "Sound = 250", 12, 250},
+    {"master at the top", "Master = 100", 11, 100},
+    {"master far above the top", "Master = 999", 11, 100},
+    {"sound above the top", "Sound = 250", 12, 100},
+    {"sound at the 32-bit limit", "Sound = 2147483647", 12, 100},
+    {"sound beyond 32 bits", "Sound = 99999999999", 12, 100},
     {"music negative", "Music = -30", 13, 30},
+    {"music most negative", "Music = -2147483648", 13, 100},
+    {"music off", "Music = 0", 13, 0},
     {"key", "Key=12,65", -1 - 12, 65},
     {"key signs dropped", "Key=-3,-40", -1 - 3, 40},
     {"key without comma", "Key=42", -1 - 42, 42},
@@ -102,6 +108,59 @@ TEST_F(SetupFile, ReaderCases) {
         EXPECT_FALSE(ReadSetupText(c.file)) << c.what;
         int got = c.slot >= 0 ? Options[c.slot] : KeyV[-1 - c.slot];
         EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
+TEST_F(SetupFile, VolumesOutOfRangeAreWrittenBackInRange) {
+    ReadSetupText("Master = 999\r\nSound = 2147483647\r\nMusic = -40\r\n");
+    SaveIni();
+    EXPECT_NE(FilesFile("Setup.ini").find("[Audio]\r\nMaster = 100\r\nSound = 100\r\nMusic = 40\r\n"), std::string::npos);
+}
+
+// A settings file padded with comment lines up to a given size, then a last line.
+std::string PaddedSetup(size_t paddedTo, const std::string& last) {
+    std::string bytes = "Width=1024\r\n";
+    while (paddedTo - bytes.size() >= 11 + 3) bytes += "; padding\r\n";    // 11 bytes a line
+    bytes += std::string(paddedTo - bytes.size() - 2, ';') + "\r\n";       // 3 to 13 bytes
+    return bytes + last;
+}
+
+struct LongFileCase {
+    const char* what;
+    std::string bytes;
+    int height;         // Options[6] after reading
+    bool noticed;       // the log says the rest was ignored
+};
+
+TEST_F(SetupFile, OnlyTheFirst64KBAreRead) {
+    const size_t limit = 64 * 1024;
+    const LongFileCase cases[] = {
+        {"short file", "Width=1024\r\nHeight=768\r\n", 768, false},
+        {"last line ends at the limit", PaddedSetup(limit - 12, "Height=768\r\n"), 768, false},
+        {"last line without end at the limit", PaddedSetup(limit - 10, "Height=768"), 768, false},
+        {"line cut by the limit", PaddedSetup(limit - 5, "Height=768\r\n"), 600, true},
+        {"line beyond the limit", PaddedSetup(limit + 40, "Height=768\r\n"), 600, true},
+        {"one megabyte", PaddedSetup(1 << 20, "Height=768\r\n"), 600, true},
+    };
+    for (const LongFileCase& c : cases) {
+        CloseLog();
+        std::string log = FilesPath + "Debug.txt";
+        DeleteFile(log);
+        EnterFilesFolder();
+        EnterGameFolder();
+        Options[5] = 800;
+        Options[6] = 600;
+        ASSERT_TRUE(WriteFileAtomic(FilesPath + "Setup.ini", c.bytes));
+        EXPECT_FALSE(ReadSetupFile()) << c.what;
+        EXPECT_EQ(Options[5], 1024) << c.what;
+        EXPECT_EQ(Options[6], c.height) << c.what;
+        std::string text = LogText();
+        const std::string notice = "\tSetup.ini is longer than 64 KB; the rest was ignored\r\n";
+        size_t at = text.find(notice);
+        EXPECT_EQ(at != std::string::npos, c.noticed) << c.what;
+        if (at != std::string::npos) {
+            EXPECT_EQ(text.find(notice, at + 1), std::string::npos) << "logged once";
+        }
     }
 }
 
@@ -140,10 +199,20 @@ TEST_F(SetupFile, FailedWriteKeepsTheOldFileAndIsLogged) {
     Options[5] = 1600;
     std::string files = FilesPath;
     FilesPath = root + "no-such-folder/";
+    comments.clear();
     SaveIni();
     FilesPath = files;
     EXPECT_EQ(FilesFile("Setup.ini"), before);
     EXPECT_NE(LogText().find("Could not write Setup.ini"), std::string::npos);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments.back().txt, "Settings could not be saved");
+}
+
+TEST_F(SetupFile, AWriteThatSucceedsQueuesNoMessage) {
+    comments.clear();
+    SaveIni();
+    EXPECT_NE(FilesFile("Setup.ini"), "");
+    EXPECT_TRUE(comments.empty());
 }
 
 }  // namespace

@@ -159,6 +159,33 @@ TEST_F(ExitScreen, DrawsLogosAndTexts) {
     EXPECT_NE(FilesFile("Setup.ini"), "");
 }
 
+TEST_F(ExitScreen, SavesThatFailSaySoOnTheExitScreen) {
+    // Folders hold both files' names, so neither save can replace them.
+    ASSERT_TRUE(CreateDir(FilesPath + "Setup.ini/inside"));
+    ASSERT_TRUE(CreateDir(GamePath + "nuscores.dat/inside"));
+    comments.clear();
+    Script([](int f) {
+        if (f == 3) headless::Hold('Q');
+    });
+    headless::ClearDrawCalls();
+    EXPECT_EQ(RunFinish(), 0);
+    std::vector<headless::DrawCall> texts;
+    for (const headless::DrawCall& c : headless::DrawCalls())
+        if (c.op == headless::OP_TEXT) texts.push_back(c);
+    ASSERT_EQ(texts.size(), 11u);
+    EXPECT_EQ(texts[8].text, "Feedback is King");
+    // Message lines as every frame draws them: the oldest lowest at the left edge.
+    EXPECT_EQ(texts[9].text, "Settings could not be saved");
+    EXPECT_EQ(texts[10].text, "Scores could not be saved");
+    EXPECT_FLOAT_EQ(texts[9].x, 0);
+    EXPECT_FLOAT_EQ(texts[9].y, VScrh - 16);
+    EXPECT_FLOAT_EQ(texts[10].y, VScrh - 16 - 14);
+    EXPECT_EQ(headless::DrawCalls().back().op, headless::OP_FLIP);
+    std::string log = LogText();
+    EXPECT_LT(log.find("\tCould not write Setup.ini\r\n"), log.find("\tCould not write the score file nuscores.dat\r\n"));
+    EXPECT_LT(log.find("\tCould not write the score file nuscores.dat\r\n"), log.find("Closing Up"));
+}
+
 TEST_F(ExitScreen, InputHeldThroughTheFirstWaitEndsAtOnce) {
     headless::Hold('A');
     PollEvents();
@@ -218,6 +245,78 @@ TEST_F(ExitScreen, WaitsForReleaseThenForANewInput) {
 }  // namespace
 
 namespace {
+
+// Runs the whole program body on the headless back-end in a fresh
+// application folder: Esc held from the start ends it through the exit screen.
+class ProgramRun : public ::testing::Test {
+protected:
+    std::string root;
+    void SetUp() override {
+        headless::UseHeadless();
+        root = MakeTestAppFolder(false);
+        ASSERT_FALSE(root.empty());
+        PlatformInit();
+        SetAppFolder(root);
+    }
+    void TearDown() override {
+        PlatformShutdown();
+        RemoveTestAppFolder(root);
+    }
+    void Run() {
+        headless::SetClockStep(20);
+        headless::Hold(KEY_ESCAPE);
+        try {
+            GameMain();
+        } catch (const ProgramExit&) {
+        }
+    }
+};
+
+TEST_F(ProgramRun, StartUpRemovesTheTemporariesOfInterruptedSaves) {
+    const char* stale[] = {"Files/.Setup.ini.Ab3dE9", "Files/088/.nuscores.dat.x1Y2z3", "Files/088/.nuscores.dat.000000"};
+    const char* kept[] = {
+        "Files/.Setup.ini.bak",            // not six characters
+        "Files/.Setup.ini.Ab3dE9x",        // seven
+        "Files/Setup.ini.Ab3dE9",          // not hidden
+        "Files/.Setup.ini.Ab-dE9",         // a character mkostemp never writes
+        "Files/088/.Setup.ini.Ab3dE9",     // the settings file lives in Files/ only
+        "Files/.nuscores.dat.x1Y2z3",      // the score file lives in the game folder only
+        "Files/088/.crash.dat.Ab3dE9",     // not a save of the settings or the scores
+    };
+    for (const char* name : stale) ASSERT_TRUE(WriteFileAtomic(root + name, "half a save"));
+    for (const char* name : kept) ASSERT_TRUE(WriteFileAtomic(root + name, "someone else's"));
+    ASSERT_TRUE(CreateDir(root + "Files/088/.nuscores.dat.Folder"));   // a folder is never removed
+    Run();
+    for (const char* name : stale) EXPECT_EQ(FileType(root + name), FILETYPE_NONE) << name;
+    for (const char* name : kept) EXPECT_EQ(ReadWholeFile(root + name), "someone else's") << name;
+    EXPECT_EQ(FileType(root + "Files/088/.nuscores.dat.Folder"), FILETYPE_DIR);
+    EXPECT_NE(ReadWholeFile(root + "Files/Debug.txt").find("\tRemoved 3 temporary file(s) of an unfinished save\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ProgramRun, ASettingsFileBeyond64KBIsReadOnlyThatFar) {
+    // Width in the first line, a megabyte of comment lines, then a height.
+    std::string bytes = "Width=1024\r\n";
+    while (bytes.size() < (1u << 20)) bytes += "; a comment line to make the file long\r\n";
+    bytes += "Height=768\r\n";
+    ASSERT_TRUE(WriteFileAtomic(root + "Files/Setup.ini", bytes));
+    headless::SetDisplayModes({{800, 600, 32, 60}, {1024, 768, 32, 60}});
+    Run();
+    std::string log = ReadWholeFile(root + "Files/Debug.txt");
+    EXPECT_NE(log.find("\tReading Setup File\r\n\tSetup.ini is longer than 64 KB; the rest was ignored\r\n"
+                       "Setting Audio Driver"),
+              std::string::npos);
+    EXPECT_NE(log.find("\tRequested Resolution : 1024x600\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramRun, VolumesOutOfRangeStartAndAreSavedInRange) {
+    ASSERT_TRUE(WriteFileAtomic(root + "Files/Setup.ini", "[Audio]\r\nMaster = 999\r\nSound = 2147483647\r\n"));
+    Run();
+    EXPECT_EQ(Options[11], 100);
+    EXPECT_EQ(Options[12], 100);
+    EXPECT_NE(ReadWholeFile(root + "Files/Setup.ini").find("Master = 100\r\nSound = 100\r\nMusic = 50\r\n"),
+              std::string::npos);
+}
 
 // The whole program body on the headless back-end: Esc held from the start
 // leaves the title at its first frame, and stays held through the exit
