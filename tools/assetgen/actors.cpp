@@ -120,7 +120,7 @@ std::vector<float> thorn(float mid, float halfBase, float ax, float ay, float by
 // to the left of it, so a high spike can be passed under while the ball
 // climbs towards it.
 struct SpikeShape {
-    static constexpr float Mid = 20, HalfBase = 10, TipX = 18, TipY = 36, Foot = 64;
+    static constexpr float Mid = 19, HalfBase = 12, TipX = 17, TipY = 35, Foot = 64;
     std::vector<float> dist;
     SpikeShape() : dist(Frame * Frame) {
         std::vector<float> poly = thorn(Mid, HalfBase, TipX, TipY, Foot);
