@@ -4,6 +4,7 @@
 // seamless light rows, the pointer's tip, distinct scenery colours).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -102,22 +103,34 @@ TEST(AssetImages, EveryBallFrameIsTheSameCentredDisc) {
     for (int k = 1; k < 100; ++k) EXPECT_EQ(mask(p, 64, 64, k), first) << "frame " << k;
 }
 
-TEST(AssetImages, SpikesStandApexUpOnTheFramesBottomRow) {
+// Spikes and the ball are drawn at scale 2. The ball's disc (radius 30 in
+// its frame) has its left edge 4 px right of screen x 120, and a spike is
+// scored only once its frame's left edge is below screen x 50: until then
+// the ball's left edge lies at spike frame column (124 - 50) / 2 = 37 or
+// further right. A CLOSE pass puts the ball's centre within 100 px of the
+// spike's centre, so a ball skimming over needs the frame's upper part.
+TEST(AssetImages, SpikesAreThornsStandingLowOnTheFramesBottomRow) {
     Png p = load("088/spikes.png");
     for (int k = 0; k < 100; ++k) {
         std::vector<bool> m = mask(p, 64, 64, k);
-        int bottom = 0, top = -1;
-        for (int x = 0; x < 64; ++x) bottom += m[63 * 64 + x];
-        for (int y = 0; y < 64 && top < 0; ++y)
+        int width[64], top = -1;
+        for (int y = 0; y < 64; ++y) {
+            int left = 64, right = -1;
             for (int x = 0; x < 64; ++x)
-                if (m[y * 64 + x]) top = y;
-        EXPECT_GT(bottom, 32) << "frame " << k << ": stands on a broad base";
-        ASSERT_GE(top, 0) << "frame " << k;
-        EXPECT_LT(top, 6) << "frame " << k << ": reaches near the top";
-        for (int x = 0; x < 64; ++x) {
-            if (m[top * 64 + x]) {
-                EXPECT_TRUE(x >= 24 && x < 40) << "frame " << k << ": apex off centre at " << x;
+                if (m[y * 64 + x]) left = std::min(left, x), right = std::max(right, x);
+            width[y] = right < 0 ? 0 : right - left + 1;
+            if (right >= 0 && top < 0) top = y;
+            if (y >= 32) {
+                EXPECT_LT(right, 37) << "frame " << k << " row " << y << ": reaches where the ball bounces beside it";
             }
+        }
+        ASSERT_GE(top, 0) << "frame " << k;
+        EXPECT_GE(top, 32) << "frame " << k << ": the upper half is left clear";
+        EXPECT_GE(63 - top, 20) << "frame " << k << ": still stands tall enough to read as a spike";
+        EXPECT_GE(width[63], 12) << "frame " << k << ": stands on a base on the bottom row";
+        EXPECT_LE(width[top], 2) << "frame " << k << ": ends in a point";
+        for (int y = top; y < 63; ++y) {
+            EXPECT_LE(width[y], width[y + 1]) << "frame " << k << " row " << y << ": narrows towards its tip";
         }
     }
 }

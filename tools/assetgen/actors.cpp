@@ -95,7 +95,7 @@ Canvas ball(const Scene& s, float turn) {
 std::vector<float> thorn(float mid, float halfBase, float ax, float ay, float by) {
     std::vector<float> poly;
     auto side = [&](float bx, float sign, bool upwards) {
-        float cx = lerp(bx, ax, 0.62f) + sign * halfBase * 0.25f, cy = lerp(by, ay, 0.45f);
+        float cx = lerp(bx, ax, 0.62f) + sign * halfBase * 0.5f, cy = lerp(by, ay, 0.45f);
         for (int i = 0; i <= 12; ++i) {
             float t = upwards ? i / 12.0f : 1 - i / 12.0f, m = 1 - t;
             poly.push_back(m * m * bx + 2 * m * t * cx + t * t * ax);
@@ -108,33 +108,31 @@ std::vector<float> thorn(float mid, float halfBase, float ax, float ay, float by
 }
 
 // The spike's outline, the same in every frame: per pixel the distance to
-// the silhouette, which thorn is in front there (-1 for the root) and the
-// distance to that thorn's own edge. Worked out once, then only recoloured.
+// the silhouette and to the thorn's own edge. Worked out once, then only
+// recoloured.
+//
+// One short thorn, standing left of the frame's middle. A CLOSE pass puts
+// the ball's centre within 100 px (50 frame pixels) of the spike's centre,
+// so a ball skimming over it has its lower edge in the frame's upper part:
+// that part stays clear and the thorn narrows to a point well below it.
+// When the course stops with a spike just past the ball (the pass not yet
+// scored), the ball's left edge falls at frame column 37; the thorn keeps
+// to the left of it, so a high spike can be passed under while the ball
+// climbs towards it.
 struct SpikeShape {
-    struct Prong { std::vector<float> poly; float mid, ax, ay; };
-    std::vector<Prong> prongs;
-    std::vector<float> dist, inner;
-    std::vector<int> front;
-    SpikeShape() : dist(Frame * Frame), inner(Frame * Frame), front(Frame * Frame, -1) {
-        prongs = {{thorn(17, 12, 9, 20, 60), 17, 9, 20}, {thorn(47, 12, 55, 20, 60), 47, 55, 20},
-                  {thorn(32, 15, 32, -3, 60), 32, 32, -3}};
+    static constexpr float Mid = 19, HalfBase = 12, TipX = 17, TipY = 35, Foot = 64;
+    std::vector<float> dist;
+    SpikeShape() : dist(Frame * Frame) {
+        std::vector<float> poly = thorn(Mid, HalfBase, TipX, TipY, Foot);
         for (int y = 0; y < Frame; ++y)
-            for (int x = 0; x < Frame; ++x) {
-                float px = x + 0.5f, py = y + 0.5f, d = sdBox(px, py, 32, 61, 26, 3, 2);
-                int i = y * Frame + x;
-                for (int k = 0; k < 3; ++k) {
-                    float e = sdPolygon(px, py, prongs[k].poly);
-                    d = std::min(d, e);
-                    if (e < 0) front[i] = k, inner[i] = e;  // later thorns stand in front
-                }
-                dist[i] = d;
-            }
+            for (int x = 0; x < Frame; ++x) dist[y * Frame + x] = sdPolygon(x + 0.5f, y + 0.5f, poly);
     }
 };
 
-// A cluster of three thorns on a root; `level` 0..9 tints its glowing core.
+// A thorn rising from the frame's bottom row; `level` 0..9 tints its glowing core.
 Canvas spike(const Scene& s, int level) {
     static const SpikeShape shape;
+    using S = SpikeShape;
     Canvas c(Frame, Frame);
     float warm = 0.9f + 0.025f * level;
     Col light = shade(s.spikeLight, warm), dark = shade(s.spikeDark, warm);
@@ -142,22 +140,16 @@ Canvas spike(const Scene& s, int level) {
     Col gem = mix(s.spikeGem, hsv(0.62f - 0.07f * level, 0.8f, 1), 0.45f);
     for (int y = 0; y < Frame; ++y)
         for (int x = 0; x < Frame; ++x) {
-            int i = y * Frame + x;
-            float d = shape.dist[i], px = x + 0.5f, py = y + 0.5f;
+            float d = shape.dist[y * Frame + x], px = x + 0.5f, py = y + 0.5f;
             if (cover(d) <= 0) continue;
-            Col p;
-            if (shape.front[i] < 0 || py > 58) {
-                p = mix(dark, light, 0.3f * clamp01((63 - py) / 6));
-            } else {
-                const SpikeShape::Prong& on = shape.prongs[shape.front[i]];
-                float h = clamp01((py - on.ay) / (60 - on.ay));  // 0 at the tip, 1 at the base
-                bool lit = px < lerp(on.ax, on.mid, h);          // the ridge runs from the tip to the base's middle
-                p = lit ? mix(shade(light, 1.25f), light, h) : mix(light, dark, 0.6f + 0.4f * h);
-                if (lit && shape.inner[i] > -2.6f && shape.inner[i] < -1.2f && h < 0.8f) p = mix(p, hex(0xFFFFFF), 0.5f);
-            }
+            float h = clamp01((py - S::TipY) / (S::Foot - S::TipY));  // 0 at the tip, 1 at the base
+            bool lit = px < lerp(S::TipX, S::Mid, h);                  // the ridge runs from the tip to the base's middle
+            Col p = lit ? mix(shade(light, 1.25f), light, h) : mix(light, dark, 0.6f + 0.4f * h);
+            if (lit && d > -2.4f && d < -1.1f && h < 0.85f) p = mix(p, hex(0xFFFFFF), 0.5f);
+            if (py > S::Foot - 3) p = mix(p, dark, 0.5f);              // shadowed foot
             if (d > -1.3f) p = mix(p, edge, 0.9f);
-            float g = len(px - 32, (py - 46) * 0.8f);  // glowing core at the foot of the tall thorn
-            if (g < 5) p = mix(p, gem, smooth(5, 1.8f, g));
+            float g = len(px - S::Mid, (py - 56) * 0.8f);  // glowing core low in the thorn
+            if (g < 3.5f) p = mix(p, gem, smooth(3.5f, 1.2f, g));
             p.a = 1;
             c.blend(x, y, p, cover(d));
         }
