@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "play/game_local.h"
+#include "bench_table.h"
 
 namespace {
 
@@ -61,16 +60,7 @@ void OpenTable() {
     static bool open = false;
     if (open) return;
     open = true;
-    headless::UseHeadless();
-    PlatformInit();
-    OpenDisplay(1280, 960, 0, 60);
-    SetVirtualResolution(1280, 960);
-    MyScrw = VScrw = 1280;
-    MyScrh = VScrh = 960;
-    DrawMax[1] = 8000, DrawMax[2] = 8000, DrawMax[3] = 4000;
-    KeyV[5] = GoKey, KeyV[10] = 90;
-    Options[11] = 100, Options[12] = 100;
-    for (int n = 2; n <= 10; n++) sfx[n] = LoadSound("bench-silent.wav");
+    OpenBenchTable();
     // The current folder starts as the program's own: the data folder is beside it.
     if (!ChangeDir("../Files/088/")) std::fprintf(stderr, "close_pass_bench: no data folder at ../Files/088/\n");
     LoadGameImages();

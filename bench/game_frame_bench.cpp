@@ -8,8 +8,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
-#include "play/game_local.h"
+#include "bench_table.h"
 
 namespace {
 
@@ -25,16 +24,7 @@ int GameImage(const std::string& file, int w, int h, int frames) {
 
 // A headless table as a fast machine leaves it after the engine test.
 void OpenTable() {
-    headless::UseHeadless();
-    PlatformInit();
-    OpenDisplay(1280, 960, 0, 60);
-    SetVirtualResolution(1280, 960);
-    MyScrw = VScrw = 1280;
-    MyScrh = VScrh = 960;
-    DrawMax[1] = 8000, DrawMax[2] = 8000, DrawMax[3] = 4000;
-    KeyV[5] = 39, KeyV[10] = 90;
-    Options[11] = 100, Options[12] = 100;
-    for (int n = 2; n <= 10; n++) sfx[n] = LoadSound("bench-silent.wav");
+    OpenBenchTable();
     img_ball = GameImage("balls.png", 64, 64, 100);
     img_spike = GameImage("spikes.png", 64, 64, 100);
     img_floor = GameImage("floor.png", 640, 16, 40);
