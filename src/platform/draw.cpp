@@ -124,6 +124,7 @@ void RecordDraw(headless::DrawCall&& call) {
     call.sx = g_draw.sx;
     call.sy = g_draw.sy;
     call.blend = g_draw.blend;
+    call.time = headless::detail::PeekClock();
     if (call.op != headless::OP_TEXT) call.font = g_draw.font;
     g_drawCalls.push_back(std::move(call));
 }
@@ -211,6 +212,11 @@ void Flip(bool vsync) {
     if (g_headless) RecordDraw(NewCall(headless::OP_FLIP));
     if (g_backend) g_backend->Present(vsync);
     TakeInputSnapshot();
+}
+
+void FlushDrawing() {
+    if (g_headless) RecordDraw(NewCall(headless::OP_FLUSH));
+    if (WindowOpen()) g_backend->FlushDrawing();
 }
 
 void SetVirtualResolution(int w, int h) {
