@@ -265,11 +265,14 @@ void SetBlend(int mode) {
 }
 int GetBlend() { return g_draw.blend; }
 
+// Most calls repeat the angle already set (0 above all), and those keep the
+// sine and cosine they have. Whole turns come off first, exactly, so that a
+// large angle keeps its precision in single floats.
 void SetRotation(float degrees) {
+    if (degrees == g_draw.rotation) return;
     g_draw.rotation = degrees;
-    double rad = double(degrees) * 3.14159265358979323846 / 180.0;
-    g_draw.cosR = float(std::cos(rad));
-    g_draw.sinR = float(std::sin(rad));
+    float rad = std::fmod(degrees, 360.0f) * (3.14159265358979f / 180.0f);
+    ::sincosf(rad, &g_draw.sinR, &g_draw.cosR);
 }
 float GetRotation() { return g_draw.rotation; }
 
