@@ -118,6 +118,10 @@ public:
     // display's refresh. Called at every Flip, also while no window is open
     // (then it does nothing).
     virtual void Present(bool vsync) = 0;
+    // Flushes the batch and has the GPU start on everything queued so far,
+    // without waiting for it; the frame goes on drawing into the same back
+    // buffer afterwards. Nothing to do where nothing rasterises.
+    virtual void FlushDrawing() {}
     // May come while no window is open; the wish holds for the next window
     // too (the common layer also repeats it after every opening).
     virtual void ShowPointer(bool visible) = 0;

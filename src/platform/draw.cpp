@@ -124,6 +124,7 @@ void RecordDraw(headless::DrawCall&& call) {
     call.sx = g_draw.sx;
     call.sy = g_draw.sy;
     call.blend = g_draw.blend;
+    call.time = headless::detail::PeekClock();
     if (call.op != headless::OP_TEXT) call.font = g_draw.font;
     g_drawCalls.push_back(std::move(call));
 }
@@ -213,6 +214,11 @@ void Flip(bool vsync) {
     TakeInputSnapshot();
 }
 
+void FlushDrawing() {
+    if (g_headless) RecordDraw(NewCall(headless::OP_FLUSH));
+    if (WindowOpen()) g_backend->FlushDrawing();
+}
+
 void SetVirtualResolution(int w, int h) {
     g_virtW = std::max(0, w);
     g_virtH = std::max(0, h);
@@ -259,11 +265,14 @@ void SetBlend(int mode) {
 }
 int GetBlend() { return g_draw.blend; }
 
+// Most calls repeat the angle already set (0 above all), and those keep the
+// sine and cosine they have. Whole turns come off first, exactly, so that a
+// large angle keeps its precision in single floats.
 void SetRotation(float degrees) {
+    if (degrees == g_draw.rotation) return;
     g_draw.rotation = degrees;
-    double rad = double(degrees) * 3.14159265358979323846 / 180.0;
-    g_draw.cosR = float(std::cos(rad));
-    g_draw.sinR = float(std::sin(rad));
+    float rad = std::fmod(degrees, 360.0f) * (3.14159265358979f / 180.0f);
+    ::sincosf(rad, &g_draw.sinR, &g_draw.cosR);
 }
 float GetRotation() { return g_draw.rotation; }
 

@@ -20,6 +20,7 @@ namespace {
 
 int64_t g_clock = 0;
 int g_clockStep = 1;
+int64_t g_slept = 0;                // moved on by Delay
 bool g_dateSet = false;
 std::string g_date, g_time;
 const std::vector<DisplayMode> kDefaultModes = {
@@ -200,7 +201,10 @@ public:
         g_clock += g_clockStep;
         return now;
     }
-    void Delay(int ms) override { g_clock += std::max(0, ms); }
+    void Delay(int ms) override {
+        g_clock += std::max(0, ms);
+        g_slept += std::max(0, ms);
+    }
 
 private:
     // Moves a voice on to the present and stops it at its end.
@@ -251,6 +255,7 @@ void UseHeadless() {
     platform::RequestHeadless();
     g_clock = 0;
     g_clockStep = 1;
+    g_slept = 0;
     g_dateSet = false;
     g_modes = kDefaultModes;
     g_frames = g_boundaries = 0;
@@ -273,6 +278,7 @@ void UseRealTextMetrics(bool on) { platform::g_realTextMetrics = on; }
 
 void SetClock(int32_t ms) { g_clock = ms; }
 void SetClockStep(int ms) { g_clockStep = std::max(0, ms); }
+int64_t TimeSlept() { return g_slept; }
 void SetDateTime(const std::string& date, const std::string& time) {
     g_dateSet = true;
     g_date = date;

@@ -25,6 +25,7 @@ void UseHeadless();                 // before PlatformInit()
 // own bookkeeping (channels, network deadlines) reads it without stepping.
 void SetClock(int32_t ms);
 void SetClockStep(int ms);          // how far each clock read advances (default 1)
+int64_t TimeSlept();                // ms that Delay has moved the clock on in all
 // Fixes what CurrentDateTime returns ("DD Mon YYYY", "HH:MM:SS").
 void SetDateTime(const std::string& date, const std::string& time);
 
@@ -67,8 +68,10 @@ Joy& Joystick(int port);            // change a pad in place
 // the clear colour). x, y: rect, text and line the first point, image the
 // handle (centre). w, h: rect the size before scaling, line the second
 // point, image the frame size, text TextWidth and TextHeight. An image
-// frame outside the image draws nothing and records nothing.
-enum DrawOp { OP_CLS, OP_RECT, OP_LINE, OP_IMAGE, OP_TEXT, OP_FLIP };
+// frame outside the image draws nothing and records nothing. OP_FLUSH is a
+// FlushDrawing: the frame so far handed to the GPU. time is the fake clock
+// when the call was made.
+enum DrawOp { OP_CLS, OP_RECT, OP_LINE, OP_IMAGE, OP_TEXT, OP_FLIP, OP_FLUSH };
 struct DrawCall {
     DrawOp op;
     int image = 0, frame = 0, font = 0;
@@ -83,6 +86,7 @@ struct DrawCall {
     int r = 255, g = 255, b = 255;
     float alpha = 1, rotation = 0, sx = 1, sy = 1;
     int blend = 1;
+    int64_t time = 0;
 };
 // Since the last ClearDrawCalls. Once 200,000 calls pile up, the older half
 // goes (cut just after an OP_FLIP), so long runs cannot eat the memory: at

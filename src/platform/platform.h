@@ -56,6 +56,10 @@ void SetWindowTitle(const std::string& title);
 // Presents the back buffer; vsync false for the paced game frames.
 // Also takes the input snapshot for the next frame (see PollEvents).
 void Flip(bool vsync);
+// Hands what the frame has drawn so far to the GPU without waiting for it,
+// so the picture is rasterised while the program sleeps; drawing may go on
+// afterwards and Flip presents it all.
+void FlushDrawing();
 // Every drawing coordinate is in this virtual space, scaled to the window.
 void SetVirtualResolution(int w, int h);
 int VirtualWidth();

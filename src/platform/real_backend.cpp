@@ -130,6 +130,11 @@ public:
         SDL_GL_SwapWindow(window_);
     }
 
+    // Sends the frame drawn so far to GL, so it rasterises meanwhile.
+    void FlushDrawing() override {
+        if (context_) realrender::HandOver();
+    }
+
     // Shows or hides the system pointer over the window.
     void ShowPointer(bool visible) override {
         pointerVisible_ = visible;

@@ -37,6 +37,7 @@
     X(void, glEnable, (GLenum))                                                           \
     X(void, glEnableVertexAttribArray, (GLuint))                                          \
     X(void, glFinish, (void))                                                             \
+    X(void, glFlush, (void))                                                              \
     X(void, glGenBuffers, (GLsizei, GLuint*))                                             \
     X(void, glGenTextures, (GLsizei, GLuint*))                                            \
     X(void, glGenVertexArrays, (GLsizei, GLuint*))                                        \

@@ -329,6 +329,12 @@ void Flush() {
     R.verts.clear();
 }
 
+// Draws whatever is queued and sends it on to the rasteriser at once.
+void HandOver() {
+    Flush();
+    if (R.ready) glFlush();
+}
+
 // Keeps (or stops keeping) a copy of every presented picture.
 void KeepPresented(bool on) {
     Kept.wanted = on;

@@ -33,6 +33,9 @@ void Quad(const platform::Quad& q);
 void Clear(int r, int g, int b);
 // Draws whatever is queued.
 void Flush();
+// Draws whatever is queued and has GL start on it now, without waiting, so
+// the rasteriser works while the program does something else.
+void HandOver();
 // Copies w x h pixels of the back buffer into rgba (w x h x 4 bytes), top
 // row first, alpha forced opaque; presented reads the copy of the picture
 // presented last instead (false when none is kept). Pixels outside the

@@ -2,8 +2,9 @@
 //
 // It serves the keys that work everywhere (Tab, F11, Esc in a game, F12,
 // Alt+F4), runs the settings overlay, draws the pointer, takes the mouse
-// snapshot the next frame's hover tests read, paces the loop to 60 frames
-// per second, ticks the music, draws the message lines and presents.
+// snapshot the next frame's hover tests read, hands the picture to the GPU,
+// paces the loop to 60 frames per second, ticks the music, draws the
+// message lines and presents.
 #include <malloc.h>
 
 #include "musicgen/musicgen.h"
@@ -101,14 +102,18 @@ int fps(int /*rate*/, int /*flag*/, int showPointer) {
     my = int(MouseY());
     mh1 = MouseHit(1);
     mh2 = MouseHit(2);
+    // The picture so far goes to the GPU before the wait, so it is rasterised
+    // while we sleep rather than after; the message lines follow it at Flip.
+    bool presented = SkipDraw == 0 || Options[7] == 0;
+    if (presented) FlushDrawing();
     // Sleep in 1 ms steps until 1000/60 ms less the 2 ms the rest of the frame takes.
     do {
         Delay(1);
     } while (double(MMillisecs()) < double(LastFrame) - 2 + 1000.0 / 60);
     QevM_Play();
     DrawMessages();
-    if (Options[7] == 1 && SkipDraw == 1) PollEvents();
-    else Flip(false);
+    if (presented) Flip(false);
+    else PollEvents();
     int32_t now = MMillisecs();
     Frametook = now - LastFrame;
     frameavg = (1000 / (Frametook > 0 ? Frametook : 1) + 2 * frameavg) / 3;

@@ -152,6 +152,8 @@ void ChooseAudioDriver();
 void SetChosenAudioDriver();
 // Closes the log (Finish does; tests that open one too).
 void CloseLog();
+// Keeps the loading picture on screen until the clock reaches the deadline.
+void HoldLoadingPicture(int32_t deadline);
 
 //----------------------------------------------------------------------------
 // Frame routine and shared state

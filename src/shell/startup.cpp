@@ -235,6 +235,20 @@ void CloseLog() {
     SetPlatformLog(nullptr);
 }
 
+// Keeps the loading picture up until the deadline. It sleeps 1 ms between
+// looks at the clock rather than spinning a core, which ends the hold at
+// most a millisecond late, and answers the window every 10 ms meanwhile.
+void HoldLoadingPicture(int32_t deadline) {
+    int32_t lastPoll = MMillisecs();
+    for (int32_t now = lastPoll; now - deadline < 0; now = MMillisecs()) {
+        if (now - lastPoll >= 10) {
+            PollEvents();
+            lastPoll = now;
+        }
+        Delay(1);
+    }
+}
+
 // Start-up, from the first instruction until the title screen may show.
 void StartUp() {
     PlatformInit();
@@ -264,15 +278,7 @@ void StartUp() {
     InGame = 0;
     for (int& b : MyBest) b = 0;
     Debug("Finished Loading");
-    // The loading picture stays up until the deadline; window events are
-    // still handled now and then so the window answers meanwhile.
-    int32_t lastPoll = MMillisecs();
-    for (int32_t now = lastPoll; now - deadline < 0; now = MMillisecs()) {
-        if (now - lastPoll >= 10) {
-            PollEvents();
-            lastPoll = now;
-        }
-    }
+    HoldLoadingPicture(deadline);
 }
 
 // The program body: start-up, the title loop and the way out.

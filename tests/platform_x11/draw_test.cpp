@@ -103,6 +103,28 @@ TEST_F(DrawOnWindow, RectanglesTurnClockwiseAboutTheirCorner) {
     for (int i = 0; i < 4; i++) EXPECT_EQ(corner.rgba[size_t(i) * 4 + 1], 255) << "pixel " << i;
 }
 
+// An angle with whole turns added, or given the other way round, turns a
+// rectangle just as 90 degrees does, however many turns; setting the same
+// angle again keeps it, and 0 afterwards turns it back.
+TEST_F(DrawOnWindow, WholeTurnsAndRepeatedAnglesTurnAlike) {
+    for (float angle : {90.0f, 450.0f, -270.0f, 36090.0f, 10000170.0f}) {
+        Cls();
+        SetColor(kGreen.r, kGreen.g, kGreen.b);
+        SetRotation(angle);
+        SetRotation(angle);
+        DrawRect(100, 10, 20, 6);       // x 94..100, y 10..30
+        EXPECT_EQ(At(99.5f, 29.5f), kGreen) << angle;
+        EXPECT_EQ(At(94.5f, 10.5f), kGreen) << angle;
+        EXPECT_EQ(At(93.5f, 20), kBack) << angle;
+        EXPECT_EQ(At(99.5f, 30.5f), kBack) << angle;
+        EXPECT_EQ(At(105, 12), kBack) << angle;
+        SetRotation(0);
+        DrawRect(10, 10, 20, 6);        // unturned again: x 10..30, y 10..16
+        EXPECT_EQ(At(29.5f, 15.5f), kGreen) << angle;
+        EXPECT_EQ(At(10.5f, 16.5f), kBack) << angle;
+    }
+}
+
 // Frames of a strip are picked by index, centred on the point, scaled about
 // the centre and turned clockwise about it; a frame outside the strip draws
 // nothing.

@@ -47,6 +47,41 @@ TEST_F(Frame, SleepsAtLeastOnceAfterASlowFrame) {
     EXPECT_GE(Frametook, 101);
 }
 
+// The picture goes to the GPU before the pacing sleep, so rasterising
+// overlaps it; the message lines drawn after the sleep follow at the flip.
+// A frame that frameskip leaves unpresented hands nothing over.
+TEST_F(Frame, HandsThePictureOverBeforeThePacingSleep) {
+    headless::SetClockStep(0);      // only sleeping moves the clock
+    fps(60, 0, 0);
+    AddComment("after the wait", 1);
+    headless::ClearDrawCalls();
+    const int32_t frameStart = MMillisecs();
+    fps(60, 0, 1);
+    const std::vector<DrawCall>& calls = headless::DrawCalls();
+    auto at = [&](auto isIt) { return std::find_if(calls.begin(), calls.end(), isIt) - calls.begin(); };
+    long flush = at([](const DrawCall& c) { return c.op == headless::OP_FLUSH; });
+    long pointer = at([](const DrawCall& c) { return c.op == headless::OP_IMAGE && c.frame == 63; });
+    long message = at([](const DrawCall& c) { return c.op == headless::OP_TEXT && c.text == "after the wait"; });
+    long flip = at([](const DrawCall& c) { return c.op == headless::OP_FLIP; });
+    ASSERT_LT(flip, long(calls.size()));
+    ASSERT_LT(flush, long(calls.size()));
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const DrawCall& c) { return c.op == headless::OP_FLUSH; }), 1);
+    EXPECT_LT(pointer, flush);
+    EXPECT_LT(flush, message);
+    EXPECT_LT(message, flip);
+    EXPECT_EQ(calls[flush].time, frameStart) << "handed over after some sleep";
+    EXPECT_GE(calls[flip].time, frameStart + 15);
+
+    Options[7] = 1;
+    if (SkipDraw == 0) fps(60, 0, 0);
+    headless::ClearDrawCalls();
+    fps(60, 0, 0);
+    for (const DrawCall& c : headless::DrawCalls()) {
+        EXPECT_NE(c.op, headless::OP_FLUSH) << "a skipped frame";
+        EXPECT_NE(c.op, headless::OP_FLIP) << "a skipped frame";
+    }
+}
+
 TEST_F(Frame, SkipDrawAlternatesAndSkippedFramesAreNotPresented) {
     Options[7] = 1;
     int presented = headless::FramesPresented();

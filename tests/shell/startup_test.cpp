@@ -318,6 +318,33 @@ TEST_F(ProgramRun, VolumesOutOfRangeStartAndAreSavedInRange) {
               std::string::npos);
 }
 
+// The loading hold sleeps between looks at the clock instead of spinning,
+// keeps answering the window, and lets go at the deadline. Each clock read
+// moves the fake clock 1 ms on, so a poll without sleeps also ends, having
+// slept nothing.
+TEST(LoadingHold, SleepsUntilTheDeadlineAndAnswersTheWindow) {
+    headless::UseHeadless();
+    PlatformInit();
+    static int polls;
+    polls = 0;
+    headless::OnFrame([](int) { polls++; });
+    headless::SetClock(1000);
+    HoldLoadingPicture(3500);
+    headless::OnFrame(nullptr);
+    int32_t end = Millisecs();
+    EXPECT_GE(end, 3500);
+    EXPECT_LE(end, 3503);
+    // Every look at the clock (1 ms here) is followed by a sleep of 1 ms.
+    EXPECT_GE(headless::TimeSlept(), 2500 / 2 - 2);
+    EXPECT_GE(polls, 2500 / 10 - 2) << "window events handled every 10 ms";
+    EXPECT_LE(polls, 2500 / 10 + 2);
+    // A deadline already passed holds nothing.
+    int64_t slept = headless::TimeSlept();
+    HoldLoadingPicture(1000);
+    EXPECT_EQ(headless::TimeSlept(), slept);
+    PlatformShutdown();
+}
+
 // The whole program body on the headless back-end: Esc held from the start
 // leaves the title at its first frame, and stays held through the exit
 // screen, so the program ends after the exit screen's first wait.
