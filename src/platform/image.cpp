@@ -6,6 +6,7 @@
 // survive a display re-opening.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "platform/internal.h"
@@ -18,6 +19,14 @@ namespace platform {
 
 namespace {
 
+// The part of a frame that can change a pixel, as a box in the frame's
+// texel coordinates: empty when every texel is transparent, or the whole
+// frame when the box would not lie inside it all round.
+struct FrameBox {
+    enum Kind { WHOLE, EMPTY, INSIDE } kind = WHOLE;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct Image {
     Picture pic;                // the sheet holding every frame
     int fw = 1, fh = 1;         // frame size
@@ -28,6 +37,9 @@ struct Image {
     // 64 k + i.
     int words = 0;
     std::vector<std::vector<uint64_t>> masks;
+    // What each frame can change on screen, built on its first trimmed
+    // draw (see BuildBox).
+    std::vector<FrameBox> boxes;
 
     Image() { RegisterPicture(&pic); }
     ~Image() {
@@ -38,6 +50,10 @@ struct Image {
 };
 
 std::vector<std::unique_ptr<Image>> g_images(1);   // handle 0 stays empty
+bool g_shortcuts = true;   // see SetDrawingShortcuts
+// Texels of margin round a trimmed box, and the most texels a screen pixel
+// may span for trimming to stay exact (see BuildBox).
+constexpr float kTrimMargin = 1.0f / 16, kTrimMaxTexelsPerPixel = 4;
 
 Image* Get(int handle) {
     if (handle <= 0 || handle >= int(g_images.size())) return nullptr;
@@ -98,6 +114,43 @@ void BuildMasks(Image& img) {
     }
 }
 
+// The box of frame f's texels that are not fully transparent, plus a
+// margin, when it lies inside the part of the frame that the whole quad
+// samples (inset by `in`) with room all round. Transparent texels change
+// nothing in the blend modes that trim, so drawing only the box draws the
+// same picture from fewer fragments. A box side on the quad's own edge
+// would be the same line through other corners, which the rasteriser's
+// rounding can shift by a hair, so pixels centred on it could come or go:
+// such frames are drawn whole. Filtering reaches half a texel further. The
+// margin keeps the pixels that rounding may add or drop along the box's
+// sides on transparent texels while a pixel spans at most
+// kTrimMaxTexelsPerPixel texels; smaller frames are drawn whole. (A tighter
+// eight-sided outline has fewer pixels, but as six triangles it costs the
+// software rasteriser more than the two of a box.)
+FrameBox BuildBox(const Image& img, int f, float in) {
+    int x0 = img.fw, x1 = -1, y0 = img.fh, y1 = -1;
+    for (int y = 0; y < img.fh; y++) {
+        const uint8_t* row = img.pic.rgba.data() + (size_t(img.oy[size_t(f)] + y) * img.pic.width + img.ox[size_t(f)]) * 4;
+        for (int x = 0; x < img.fw; x++) {
+            if (row[size_t(x) * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    FrameBox box;
+    if (x1 < 0) {
+        box.kind = FrameBox::EMPTY;
+        return box;
+    }
+    const float e = (img.pic.filtered ? 0.5f : 0.0f) + kTrimMargin;
+    box.x0 = x0 - e;
+    box.y0 = y0 - e;
+    box.x1 = x1 + 1 + e;
+    box.y1 = y1 + 1 + e;
+    const bool inside = box.x0 > in && box.y0 > in && box.x1 < img.fw - in && box.y1 < img.fh - in;
+    box.kind = inside ? FrameBox::INSIDE : FrameBox::WHOLE;
+    return box;
+}
+
 // Bits [from, from + 64) of a mask row, zero outside the row.
 uint64_t RowBits(const uint64_t* row, int words, int from) {
     if (from <= -64 || from >= words * 64) return 0;
@@ -111,7 +164,10 @@ uint64_t RowBits(const uint64_t* row, int words, int from) {
 
 }  // namespace
 
-void ImagesShutdown() { g_images.resize(1); }
+void ImagesShutdown() {
+    g_images.resize(1);
+    SetDrawingShortcuts(true);
+}
 
 }  // namespace platform
 
@@ -214,8 +270,32 @@ void DrawImage(int image, float x, float y, int frame) {
     // the neighbouring frame (a spike's floor row would show above the next
     // spike); keep the samples inside the frame.
     const float in = img->pic.filtered && img->Frames() > 1 ? 0.5f : 0.0f;
+    // Multiplying (shade) darkens under transparent texels too, so only
+    // the other modes may leave them out.
+    if (g_shortcuts && g_draw.blend != BLEND_SHADE) {
+        if (img->boxes.empty())
+            for (int f = 0; f < img->Frames(); f++) img->boxes.push_back(BuildBox(*img, f, in));
+        const FrameBox& box = img->boxes[size_t(frame)];
+        if (box.kind == FrameBox::EMPTY) return;
+        // Pixels per texel along each side of the frame on screen.
+        const float px = std::fabs(g_draw.sx) * float(ScaleX()), py = std::fabs(g_draw.sy) * float(ScaleY());
+        if (box.kind == FrameBox::INSIDE && std::min(px, py) * kTrimMaxTexelsPerPixel >= 1) {
+            // Texel coordinates map onto the local corners -hw..hw as the
+            // whole quad maps them.
+            const float kx = 2 * hw / (img->fw - 2 * in), ky = 2 * hh / (img->fh - 2 * in);
+            EmitQuad(x, y, -hw + (box.x0 - in) * kx, -hh + (box.y0 - in) * ky, -hw + (box.x1 - in) * kx,
+                     -hh + (box.y1 - in) * ky, tex, (fx + box.x0) / W, (fy + box.y0) / H, (fx + box.x1) / W,
+                     (fy + box.y1) / H);
+            return;
+        }
+    }
     EmitQuad(x, y, -hw, -hh, hw, hh, tex, (fx + in) / W, (fy + in) / H, (fx + img->fw - in) / W,
              (fy + img->fh - in) / H);
+}
+
+void SetDrawingShortcuts(bool on) {
+    g_shortcuts = on;
+    if (g_backend) g_backend->PremultiplyBlending(on);
 }
 
 // Pixel-exact: both frames are placed as DrawImage places them at the
