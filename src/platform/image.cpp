@@ -20,10 +20,14 @@ namespace platform {
 namespace {
 
 // The part of a frame that can change a pixel, as a box in the frame's
-// texel coordinates: empty when every texel is transparent, or the whole
-// frame when the box would not lie inside it all round.
+// texel coordinates (see BuildBox).
 struct FrameBox {
-    enum Kind { WHOLE, EMPTY, INSIDE } kind = WHOLE;
+    enum Kind {
+        EMPTY,      // every texel is transparent
+        WHOLE,      // the box is the whole frame
+        EDGE,       // some side of the box is on the frame's edge
+        INSIDE      // every side of the box lies inside the frame
+    } kind = WHOLE;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
@@ -115,18 +119,18 @@ void BuildMasks(Image& img) {
 }
 
 // The box of frame f's texels that are not fully transparent, plus a
-// margin, when it lies inside the part of the frame that the whole quad
-// samples (inset by `in`) with room all round. Transparent texels change
-// nothing in the blend modes that trim, so drawing only the box draws the
-// same picture from fewer fragments. A box side on the quad's own edge
-// would be the same line through other corners, which the rasteriser's
-// rounding can shift by a hair, so pixels centred on it could come or go:
-// such frames are drawn whole. Filtering reaches half a texel further. The
-// margin keeps the pixels that rounding may add or drop along the box's
-// sides on transparent texels while a pixel spans at most
-// kTrimMaxTexelsPerPixel texels; smaller frames are drawn whole. (A tighter
-// eight-sided outline has fewer pixels, but as six triangles it costs the
-// software rasteriser more than the two of a box.)
+// margin, within the part of the frame that the whole quad samples (inset
+// by `in`). Transparent texels change nothing in the blend modes that
+// trim, so drawing only the box draws the same picture from fewer
+// fragments. Filtering reaches half a texel further. The margin keeps the
+// pixels that rounding may add or drop along a side inside the frame on
+// transparent texels, while a pixel spans at most kTrimMaxTexelsPerPixel
+// texels. A side on the frame's edge is the quad's own edge through other
+// corners: exactly the same line only while the quad is not turned (or
+// turned by a quarter), otherwise rounding could shift it by a hair and
+// tip pixels centred on it, so such boxes are drawn whole when turned.
+// (A tighter eight-sided outline has fewer pixels, but as six triangles it
+// costs the software rasteriser more than the two of a box.)
 FrameBox BuildBox(const Image& img, int f, float in) {
     int x0 = img.fw, x1 = -1, y0 = img.fh, y1 = -1;
     for (int y = 0; y < img.fh; y++) {
@@ -147,7 +151,12 @@ FrameBox BuildBox(const Image& img, int f, float in) {
     box.x1 = x1 + 1 + e;
     box.y1 = y1 + 1 + e;
     const bool inside = box.x0 > in && box.y0 > in && box.x1 < img.fw - in && box.y1 < img.fh - in;
-    box.kind = inside ? FrameBox::INSIDE : FrameBox::WHOLE;
+    box.x0 = std::max(box.x0, in);
+    box.y0 = std::max(box.y0, in);
+    box.x1 = std::min(box.x1, img.fw - in);
+    box.y1 = std::min(box.y1, img.fh - in);
+    const bool whole = box.x0 == in && box.y0 == in && box.x1 == img.fw - in && box.y1 == img.fh - in;
+    box.kind = inside ? FrameBox::INSIDE : whole ? FrameBox::WHOLE : FrameBox::EDGE;
     return box;
 }
 
@@ -279,13 +288,20 @@ void DrawImage(int image, float x, float y, int frame) {
         if (box.kind == FrameBox::EMPTY) return;
         // Pixels per texel along each side of the frame on screen.
         const float px = std::fabs(g_draw.sx) * float(ScaleX()), py = std::fabs(g_draw.sy) * float(ScaleY());
-        if (box.kind == FrameBox::INSIDE && std::min(px, py) * kTrimMaxTexelsPerPixel >= 1) {
+        // Unturned: the sine or cosine is too small to move a corner by a bit.
+        const bool square = std::fabs(g_draw.sinR) < 1e-12f || std::fabs(g_draw.cosR) < 1e-12f;
+        const bool trim = box.kind == FrameBox::INSIDE || (box.kind == FrameBox::EDGE && square);
+        if (trim && std::min(px, py) * kTrimMaxTexelsPerPixel >= 1 && img->fw > 2 * in && img->fh > 2 * in) {
             // Texel coordinates map onto the local corners -hw..hw as the
-            // whole quad maps them.
+            // whole quad maps them; a side on the frame's edge keeps the
+            // quad's own coordinate.
             const float kx = 2 * hw / (img->fw - 2 * in), ky = 2 * hh / (img->fh - 2 * in);
-            EmitQuad(x, y, -hw + (box.x0 - in) * kx, -hh + (box.y0 - in) * ky, -hw + (box.x1 - in) * kx,
-                     -hh + (box.y1 - in) * ky, tex, (fx + box.x0) / W, (fy + box.y0) / H, (fx + box.x1) / W,
-                     (fy + box.y1) / H);
+            auto local = [](float t, float from, float to, float half, float k) {
+                return t == from ? -half : t == to ? half : -half + (t - from) * k;
+            };
+            EmitQuad(x, y, local(box.x0, in, img->fw - in, hw, kx), local(box.y0, in, img->fh - in, hh, ky),
+                     local(box.x1, in, img->fw - in, hw, kx), local(box.y1, in, img->fh - in, hh, ky), tex,
+                     (fx + box.x0) / W, (fy + box.y0) / H, (fx + box.x1) / W, (fy + box.y1) / H);
             return;
         }
     }

@@ -311,7 +311,7 @@ void DrawScene(const SceneImages& im) {
         SetBlend(blends[b]);
         for (int k = 0; k < 12; k++) {
             const float x = 18 + 26.0f * k, y = 16 + 56.0f * b;
-            SetRotation(k * 31.7f - 40);
+            SetRotation(k % 3 == 0 ? 30.0f * k : k * 31.7f - 40);     // a quarter turn every third
             const float s = 0.45f + 0.1f * (k % 5);
             SetScale(k % 4 == 3 ? -s : s, k % 6 == 5 ? -s : s);
             SetColor(255 - 17 * k, 128 + 10 * k, 90 + 13 * k);
@@ -382,6 +382,46 @@ TEST_F(DrawOnWindow, ShortcutsLeaveThePictureAsItIs) {
     // now and then tips the solid mode's alpha test or a nearest texel at
     // its edge: a pixel or two in a hundred thousand, never a seam.
     EXPECT_LE(farApart, drawn / 10000) << apart << " of " << drawn << " drawn pixels apart";
+}
+
+// Turned sprites whose visible texels reach their frame's edge (the spike's
+// root and tip) are drawn whole, and those with room all round are trimmed:
+// a hundred game sprites a frame over twenty frames, not one pixel more
+// than rounding apart. (Trimming turned sprites at their edge too tips about
+// one edge pixel in a hundred sprites.)
+TEST_F(DrawOnWindow, ShortcutsKeepTheEdgesOfTurnedSprites) {
+    SetVirtualResolution(kRealW, kRealH);
+    const int balls = LoadAnimImage(Data("088/balls.png"), 64, 64, 0, 100, IMG_MASKED | IMG_FILTERED);
+    const int spikes = LoadAnimImage(Data("088/spikes.png"), 64, 64, 0, 10, IMG_MASKED | IMG_FILTERED);
+    int farApart = 0;
+    for (int round = 0; round < 20; round++) {
+        Pixmap shots[2];
+        for (int pass = 0; pass < 2; pass++) {
+            SetDrawingShortcuts(pass == 1);
+            SetClsColor(20, 30, 40);
+            Cls();
+            SetBlend(BLEND_ALPHA);
+            uint32_t seed = 777u + uint32_t(round);
+            auto next = [&seed](float lo, float hi) {
+                seed = seed * 1664525u + 1013904223u;
+                return lo + (hi - lo) * float(seed >> 8) / float(1 << 24);
+            };
+            for (int i = 0; i < 100; i++) {
+                SetRotation(next(0, 360));
+                const float s = next(0.4f, 1.2f);
+                SetScale(s, s);
+                SetColor(int(next(64, 255)), int(next(64, 255)), int(next(64, 255)));
+                SetAlpha(next(0.5f, 1));
+                const float x = next(0, kRealW), y = next(0, kRealH);
+                DrawImage(i % 2 ? balls : spikes, x, y, i % 10);
+            }
+            shots[pass] = GrabPixmap(0, 0, kRealW, kRealH);
+        }
+        ASSERT_EQ(shots[0].rgba.size(), shots[1].rgba.size());
+        for (size_t i = 0; i < shots[0].rgba.size(); i += 4)
+            for (int c = 0; c < 3; c++) farApart += std::abs(shots[0].rgba[i + c] - shots[1].rgba[i + c]) > 3;
+    }
+    EXPECT_EQ(farApart, 0);
 }
 
 }  // namespace
