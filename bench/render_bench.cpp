@@ -20,7 +20,7 @@
 // Extra options: --filtered (smooth scaling on both sides, as the game
 // draws), --plain (our renderer without its shortcuts: whole quads,
 // straight blending, to see what they give), --warm-heap (both sides
-// free one 32 MB block first, the same allocator warm-up, which spares
+// free one 16 MB block first, the same allocator warm-up, which spares
 // large buffers their page faults); for
 // runs by hand, --write-strip=PNG writes the sprites and
 // --side=ours|sdl --strip=PNG --sprites=N --frames=F times one run.
@@ -171,6 +171,7 @@ bool SdlRun(const std::string& stripPath, int n, int frames, Run& run, std::stri
     Pixmap strip;
     if (!LoadPixmapPNG(stripPath, strip) || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, g_filtered ? "linear" : "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");     // its default with no driver asked for
     SDL_Window* win =
         SDL_CreateWindow("sdl renderer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWinW, kWinH, 0);
     SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
@@ -232,9 +233,10 @@ bool OurRun(const std::string& stripPath, int n, int frames, Run& run) {
 // Child mode: one timed run of one side, printed as one line.
 int ChildMain(const std::string& side, const std::string& strip, int n, int frames) {
     if (g_warmHeap) {
-        // Freeing one large block raises glibc's mmap and trim thresholds
-        // for the rest of the process, so big buffers stop faulting.
-        void* volatile block = std::malloc(size_t(32) << 20);
+        // Freeing one large mapped block raises glibc's mmap threshold to
+        // its size (up to 32 MB) and the trim threshold to twice that, for
+        // the rest of the process, so big buffers stop faulting.
+        void* volatile block = std::malloc(size_t(16) << 20);
         std::free(block);
     }
     Run run;
@@ -273,7 +275,7 @@ double Median(std::vector<double> v) {
 // at going first.
 void BM_SideBySide(benchmark::State& state) {
     const int n = int(state.range(0));
-    const int frames = n >= 20000 ? 20 : 120;
+    const int frames = n >= 20000 ? 40 : 200;
     const std::string strip = "/tmp/render_bench_sprites_" + std::to_string(getpid()) + ".png";
     if (!WriteSpriteStrip(strip)) {
         state.SkipWithError("the game's balls.png / spikes.png were not found beside the program");
@@ -322,8 +324,8 @@ void BM_SideBySide(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SideBySide)->Arg(2000)->Iterations(7)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_SideBySide)->Arg(20000)->Iterations(7)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SideBySide)->Arg(2000)->Iterations(9)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SideBySide)->Arg(20000)->Iterations(9)->UseRealTime()->Unit(benchmark::kSecond);
 
 // Our own options come out of argv before Google Benchmark reads it; with
 // --side the program is one timed run of one renderer.
