@@ -141,6 +141,10 @@ public:
     // the blend mode changes, when its buffer is full, and before Clear,
     // ReadPixels and Present. This is the hot path: keep it a copy.
     virtual void DrawQuad(const Quad& q) = 0;
+    // Alpha and light blending with colours premultiplied by their alpha
+    // (the default: the same picture, cheaper to blend) or straight ones;
+    // the choice holds for later windows too.
+    virtual void PremultiplyBlending(bool) {}
     // Clears the whole back buffer to an opaque colour.
     virtual void Clear(int r, int g, int b) = 0;
     // Reads a rectangle of the back buffer (real pixels, clipped by the

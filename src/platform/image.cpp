@@ -6,6 +6,7 @@
 // survive a display re-opening.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "platform/internal.h"
@@ -18,6 +19,18 @@ namespace platform {
 
 namespace {
 
+// The part of a frame that can change a pixel, as a box in the frame's
+// texel coordinates (see BuildBox).
+struct FrameBox {
+    enum Kind {
+        EMPTY,      // every texel is transparent
+        WHOLE,      // the box is the whole frame
+        EDGE,       // some side of the box is on the frame's edge
+        INSIDE      // every side of the box lies inside the frame
+    } kind = WHOLE;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct Image {
     Picture pic;                // the sheet holding every frame
     int fw = 1, fh = 1;         // frame size
@@ -28,6 +41,9 @@ struct Image {
     // 64 k + i.
     int words = 0;
     std::vector<std::vector<uint64_t>> masks;
+    // What each frame can change on screen, built on its first trimmed
+    // draw (see BuildBox).
+    std::vector<FrameBox> boxes;
 
     Image() { RegisterPicture(&pic); }
     ~Image() {
@@ -38,6 +54,10 @@ struct Image {
 };
 
 std::vector<std::unique_ptr<Image>> g_images(1);   // handle 0 stays empty
+bool g_shortcuts = true;   // see SetDrawingShortcuts
+// Texels of margin round a trimmed box, and the most texels a screen pixel
+// may span for trimming to stay exact (see BuildBox).
+constexpr float kTrimMargin = 1.0f / 16, kTrimMaxTexelsPerPixel = 4;
 
 Image* Get(int handle) {
     if (handle <= 0 || handle >= int(g_images.size())) return nullptr;
@@ -98,6 +118,48 @@ void BuildMasks(Image& img) {
     }
 }
 
+// The box of frame f's texels that are not fully transparent, plus a
+// margin, within the part of the frame that the whole quad samples (inset
+// by `in`). Transparent texels change nothing in the blend modes that
+// trim, so drawing only the box draws the same picture from fewer
+// fragments. Filtering reaches half a texel further. The margin keeps the
+// pixels that rounding may add or drop along a side inside the frame on
+// transparent texels, while a pixel spans at most kTrimMaxTexelsPerPixel
+// texels. A side on the frame's edge is the quad's own edge through other
+// corners: exactly the same line only while the quad is not turned (or
+// turned by a quarter), otherwise rounding could shift it by a hair and
+// tip pixels centred on it, so such boxes are drawn whole when turned.
+// (A tighter eight-sided outline has fewer pixels, but as six triangles it
+// costs the software rasteriser more than the two of a box.)
+FrameBox BuildBox(const Image& img, int f, float in) {
+    int x0 = img.fw, x1 = -1, y0 = img.fh, y1 = -1;
+    for (int y = 0; y < img.fh; y++) {
+        const uint8_t* row = img.pic.rgba.data() + (size_t(img.oy[size_t(f)] + y) * img.pic.width + img.ox[size_t(f)]) * 4;
+        for (int x = 0; x < img.fw; x++) {
+            if (row[size_t(x) * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    FrameBox box;
+    if (x1 < 0) {
+        box.kind = FrameBox::EMPTY;
+        return box;
+    }
+    const float e = (img.pic.filtered ? 0.5f : 0.0f) + kTrimMargin;
+    box.x0 = x0 - e;
+    box.y0 = y0 - e;
+    box.x1 = x1 + 1 + e;
+    box.y1 = y1 + 1 + e;
+    const bool inside = box.x0 > in && box.y0 > in && box.x1 < img.fw - in && box.y1 < img.fh - in;
+    box.x0 = std::max(box.x0, in);
+    box.y0 = std::max(box.y0, in);
+    box.x1 = std::min(box.x1, img.fw - in);
+    box.y1 = std::min(box.y1, img.fh - in);
+    const bool whole = box.x0 == in && box.y0 == in && box.x1 == img.fw - in && box.y1 == img.fh - in;
+    box.kind = inside ? FrameBox::INSIDE : whole ? FrameBox::WHOLE : FrameBox::EDGE;
+    return box;
+}
+
 // Bits [from, from + 64) of a mask row, zero outside the row.
 uint64_t RowBits(const uint64_t* row, int words, int from) {
     if (from <= -64 || from >= words * 64) return 0;
@@ -111,7 +173,10 @@ uint64_t RowBits(const uint64_t* row, int words, int from) {
 
 }  // namespace
 
-void ImagesShutdown() { g_images.resize(1); }
+void ImagesShutdown() {
+    g_images.resize(1);
+    SetDrawingShortcuts(true);
+}
 
 }  // namespace platform
 
@@ -214,8 +279,39 @@ void DrawImage(int image, float x, float y, int frame) {
     // the neighbouring frame (a spike's floor row would show above the next
     // spike); keep the samples inside the frame.
     const float in = img->pic.filtered && img->Frames() > 1 ? 0.5f : 0.0f;
+    // Multiplying (shade) darkens under transparent texels too, so only
+    // the other modes may leave them out.
+    if (g_shortcuts && g_draw.blend != BLEND_SHADE) {
+        if (img->boxes.empty())
+            for (int f = 0; f < img->Frames(); f++) img->boxes.push_back(BuildBox(*img, f, in));
+        const FrameBox& box = img->boxes[size_t(frame)];
+        if (box.kind == FrameBox::EMPTY) return;
+        // Pixels per texel along each side of the frame on screen.
+        const float px = std::fabs(g_draw.sx) * float(ScaleX()), py = std::fabs(g_draw.sy) * float(ScaleY());
+        // Unturned: the sine or cosine is too small to move a corner by a bit.
+        const bool square = std::fabs(g_draw.sinR) < 1e-12f || std::fabs(g_draw.cosR) < 1e-12f;
+        const bool trim = box.kind == FrameBox::INSIDE || (box.kind == FrameBox::EDGE && square);
+        if (trim && std::min(px, py) * kTrimMaxTexelsPerPixel >= 1 && img->fw > 2 * in && img->fh > 2 * in) {
+            // Texel coordinates map onto the local corners -hw..hw as the
+            // whole quad maps them; a side on the frame's edge keeps the
+            // quad's own coordinate.
+            const float kx = 2 * hw / (img->fw - 2 * in), ky = 2 * hh / (img->fh - 2 * in);
+            auto local = [](float t, float from, float to, float half, float k) {
+                return t == from ? -half : t == to ? half : -half + (t - from) * k;
+            };
+            EmitQuad(x, y, local(box.x0, in, img->fw - in, hw, kx), local(box.y0, in, img->fh - in, hh, ky),
+                     local(box.x1, in, img->fw - in, hw, kx), local(box.y1, in, img->fh - in, hh, ky), tex,
+                     (fx + box.x0) / W, (fy + box.y0) / H, (fx + box.x1) / W, (fy + box.y1) / H);
+            return;
+        }
+    }
     EmitQuad(x, y, -hw, -hh, hw, hh, tex, (fx + in) / W, (fy + in) / H, (fx + img->fw - in) / W,
              (fy + img->fh - in) / H);
+}
+
+void SetDrawingShortcuts(bool on) {
+    g_shortcuts = on;
+    if (g_backend) g_backend->PremultiplyBlending(on);
 }
 
 // Pixel-exact: both frames are placed as DrawImage places them at the

@@ -114,6 +114,12 @@ int ImageFrames(int image);
 // Draws a frame with its handle (centre) at x, y, in the current state.
 // A frame index outside the image draws nothing.
 void DrawImage(int image, float x, float y, int frame);
+// On (the default), drawing takes two shortcuts that leave the picture as
+// it is but cost the software rasteriser less: DrawImage draws only the box
+// of the frame's texels that are not fully transparent, and alpha and light
+// blending take colours premultiplied by their alpha. Off draws whole
+// frames and blends straight colours (for comparing the two).
+void SetDrawingShortcuts(bool on);
 // Pixel-exact overlap of two frames, each placed as DrawImage places it,
 // both at the current scale (rotation ignored). Alpha >= 128 is solid; two
 // solid pixels overlap when their scaled squares share some area (squares

@@ -159,6 +159,7 @@ public:
     void DrawQuad(const Quad& q) override {
         if (context_) realrender::Quad(q);
     }
+    void PremultiplyBlending(bool on) override { realrender::PremultiplyBlending(on); }
     void Clear(int r, int g, int b) override {
         if (context_) realrender::Clear(r, g, b);
     }

@@ -2,7 +2,7 @@
 //
 // One vertex array and one static index buffer of quads. The fragment work
 // is kept tiny because Mesa's software rasteriser pays for every instruction
-// per pixel: two tiny shaders, no uniforms per quad. A quad has one colour,
+// per pixel: three tiny shaders, no uniforms per quad. A quad has one colour,
 // so it is not interpolated (flat), and nothing here is in perspective, so
 // texture coordinates skip the per-pixel divide (noperspective); together
 // that takes about a fifth off the software rasteriser's work per sprite.
@@ -33,7 +33,7 @@ struct Vertex {
 // 16384 quads keep every index within 16 bits.
 constexpr int kMaxQuads = 16384;
 
-enum Program { PROG_PLAIN, PROG_SOLID, PROG_COUNT };
+enum Program { PROG_PLAIN, PROG_SOLID, PROG_PREMULTIPLIED, PROG_COUNT };
 
 struct RenderState {
     bool ready = false;
@@ -48,6 +48,7 @@ struct RenderState {
 };
 
 RenderState R;
+bool g_premultiplied = true;    // outlives windows, like the wish below
 
 // The picture presented last, copied on the GPU while asked for: after a
 // swap the back buffer holds nothing reliable, and a frame that frameskip
@@ -73,8 +74,12 @@ void main() {
 }
 )";
 
-// Solid drawing does not blend, but keeps holes where the modulated alpha
-// is below one half, so masked images stay masked.
+// Plain: shade (multiplying) blending. Solid drawing does not blend, but
+// keeps holes where the modulated alpha is below one half, so masked images
+// stay masked. Alpha and light blending get the colour already multiplied
+// by its alpha and blend with GL_ONE: the same sums, but the software
+// rasteriser's blend stage then skips a multiply per channel, about a tenth
+// of a sprite's cost.
 const char* kFragmentShaders[PROG_COUNT] = {
     R"(#version 330 core
 noperspective in vec2 vUV; flat in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
@@ -86,6 +91,14 @@ void main() {
     vec4 c = texture(uTex, vUV) * vColor;
     if (c.a < 0.5) discard;
     oColor = vec4(c.rgb, 1.0);
+}
+)",
+    R"(#version 330 core
+noperspective in vec2 vUV; flat in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
+void main() {
+    vec4 t = texture(uTex, vUV);
+    float a = t.a * vColor.a;
+    oColor = vec4(t.rgb * vColor.rgb * a, a);
 }
 )"};
 
@@ -139,7 +152,10 @@ GLuint LinkProgram(const char* fragmentSource) {
 }
 
 // Which shader a blend mode draws with.
-Program ProgramFor(int blend) { return blend == BLEND_SOLID ? PROG_SOLID : PROG_PLAIN; }
+Program ProgramFor(int blend) {
+    if (blend == BLEND_SOLID) return PROG_SOLID;
+    return blend == BLEND_SHADE || !g_premultiplied ? PROG_PLAIN : PROG_PREMULTIPLIED;
+}
 
 // Sets the fixed-function blending of a blend mode.
 void ApplyBlend(int blend) {
@@ -153,11 +169,11 @@ void ApplyBlend(int blend) {
             break;
         case BLEND_LIGHT:
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glBlendFunc(g_premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE);
             break;
         default:
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFunc(g_premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             break;
     }
 }
@@ -295,6 +311,13 @@ void Quad(const platform::Quad& q) {
     R.verts.resize(at + 4);
     Vertex* v = &R.verts[at];
     for (int i = 0; i < 4; i++) v[i] = {q.v[i].x, q.v[i].y, q.v[i].u, q.v[i].v, rgba};
+}
+
+// Switches between premultiplied and straight alpha and light blending.
+void PremultiplyBlending(bool on) {
+    Flush();
+    g_premultiplied = on;
+    R.blend = -1;   // the next quad sets the blending afresh
 }
 
 // Fills the whole back buffer; anything queued before is dropped unseen.

@@ -29,6 +29,9 @@ void DeleteTexture(int texture);
 // Queues a quad; texture 0 draws the colour alone.
 void Quad(const platform::Quad& q);
 
+// Alpha and light blending with premultiplied colours (the default) or
+// straight ones; the same picture either way, within rounding.
+void PremultiplyBlending(bool on);
 // Fills the whole back buffer; anything queued before is dropped unseen.
 void Clear(int r, int g, int b);
 // Draws whatever is queued.

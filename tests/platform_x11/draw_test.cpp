@@ -1,10 +1,11 @@
 // draw_test.cpp - the game's drawing calls (platform.h) on a real window:
 // virtual resolution, rotation clockwise on screen, scale, image frames of a
-// strip, the blend modes with image alpha, and a screenshot that survives a
-// PNG round trip.
+// strip, the blend modes with image alpha, a screenshot that survives a PNG
+// round trip, and the renderer's shortcuts leaving a mixed scene as it is.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -291,6 +292,183 @@ TEST_F(DrawOnWindow, InputPumpedWithinAFrameWaitsForTheNextOne) {
     EXPECT_EQ(GetChar(), 'q');
     PollEvents();
     EXPECT_FALSE(KeyDown(KEY_ESCAPE));
+}
+
+}  // namespace
+
+namespace {
+
+// The mixed scene below is laid out on 320 x 240 units.
+constexpr int kSceneW = 320, kSceneH = 240;
+
+std::string Data(const std::string& file) { return std::string(ZEZOZ_DATA_DIR) + "/Files/" + file; }
+
+// The handles the scene draws with.
+struct SceneImages {
+    int balls, spikes, icons, iconsSmooth, badges, soft, font, builtIn;
+};
+
+// Writes a 3-frame strip of 12 x 10 frames with transparent margins and
+// soft alpha, not masked: a ring, a corner blob, an empty frame.
+int SoftStrip() {
+    Pixmap pm;
+    pm.width = 36;
+    pm.height = 10;
+    pm.rgba.assign(size_t(pm.width) * pm.height * 4, 0);
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 24; x++) {
+            uint8_t* p = &pm.rgba[(size_t(y) * pm.width + x) * 4];
+            const int fx = x % 12;
+            const float d = std::hypot(fx + 0.5f - 6, y + 0.5f - 5);
+            const bool ring = x < 12 && d > 2 && d < 4.5f;
+            const bool blob = x >= 12 && fx >= 7 && y >= 5;
+            if (!ring && !blob) continue;
+            p[0] = uint8_t(40 + 18 * fx);
+            p[1] = uint8_t(200 - 15 * y);
+            p[2] = uint8_t(ring ? 220 : 60);
+            p[3] = uint8_t(ring ? 90 + 30 * y % 160 : 255 - 20 * fx);
+        }
+    const std::string path = ::testing::TempDir() + "shortcuts_soft_" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(SavePixmapPNG(pm, path));
+    const int image = LoadAnimImage(path, 12, 10, 0, 3, IMG_FILTERED);
+    std::remove(path.c_str());
+    return image;
+}
+
+// Solid stripes for the blend modes to mix with.
+void DrawBackground() {
+    SetClsColor(30, 60, 90);
+    Cls();
+    SetRotation(0);
+    SetScale(1, 1);
+    SetAlpha(1);
+    SetBlend(BLEND_SOLID);
+    for (int i = 0; i < 16; i++) {
+        SetColor(40 + 12 * i, 200 - 9 * i, (i % 3) * 90);
+        DrawRect(i * 20.0f, 0, 20, kSceneH);
+    }
+}
+
+// Everything the game draws with, in every blend mode, turned, scaled,
+// mirrored, tinted and faded, over the stripes.
+void DrawScene(const SceneImages& im) {
+    DrawBackground();
+    const int blends[] = {BLEND_SOLID, BLEND_ALPHA, BLEND_SHADE, BLEND_LIGHT};
+    for (int b = 0; b < 4; b++) {
+        SetBlend(blends[b]);
+        for (int k = 0; k < 12; k++) {
+            const float x = 18 + 26.0f * k, y = 16 + 56.0f * b;
+            SetRotation(k % 3 == 0 ? 30.0f * k : k * 31.7f - 40);     // a quarter turn every third
+            const float s = 0.45f + 0.1f * (k % 5);
+            SetScale(k % 4 == 3 ? -s : s, k % 6 == 5 ? -s : s);
+            SetColor(255 - 17 * k, 128 + 10 * k, 90 + 13 * k);
+            SetAlpha(k % 4 == 0 ? 1.0f : 0.35f + 0.05f * k);
+            DrawImage(im.balls, x, y, (k * 7 + b) % 100);
+            DrawImage(im.spikes, x + 9, y + 18, (k * 3 + b) % 10);
+            SetScale(1 + 0.25f * (k % 3), 1 + 0.25f * (k % 3));
+            DrawImage(im.icons, x, y + 32, k * 5 % 64);
+            DrawImage(im.iconsSmooth, x + 12, y + 32, (k * 5 + 1) % 64);
+            DrawImage(im.soft, x + 6, y + 42, k % 3);
+            SetScale(0.3f + 0.05f * k, 0.3f + 0.05f * k);
+            DrawImage(im.badges, x + 13, y + 8, k % 16);
+        }
+        SetRotation(7.5f * b);
+        SetScale(1, 1);
+        SetAlpha(0.8f);
+        SetColor(250, 240, 120);
+        SetFont(b % 2 ? im.font : im.builtIn);
+        DrawText("Score 012345 |Wg", 12, 40 + 56.0f * b);
+        SetColor(90, 250, 200);
+        DrawLine(0, 50 + 56.0f * b, kSceneW, 30 + 56.0f * b);
+        SetAlpha(0.5f);
+        DrawRect(250, 10 + 56.0f * b, 40, 12);
+    }
+}
+
+// The scene with and without the shortcuts: pixel for pixel the same but
+// for rounding, and the scene really draws.
+TEST_F(DrawOnWindow, ShortcutsLeaveThePictureAsItIs) {
+    // 0.8 real pixels a unit: texel edges fall between pixel centres.
+    SetVirtualResolution(kSceneW * 5 / 4, kSceneH * 5 / 4);
+    SceneImages im;
+    im.balls = LoadAnimImage(Data("088/balls.png"), 64, 64, 0, 100, IMG_MASKED | IMG_FILTERED);
+    im.spikes = LoadAnimImage(Data("088/spikes.png"), 64, 64, 0, 10, IMG_MASKED | IMG_FILTERED);
+    im.icons = LoadAnimImage(Data("Common/icons.png"), 16, 16, 0, 64, IMG_MASKED);
+    im.iconsSmooth = LoadAnimImage(Data("Common/icons.png"), 16, 16, 0, 64, IMG_MASKED | IMG_FILTERED);
+    im.badges = LoadAnimImage(Data("088/badges.png"), 64, 64, 0, 16, IMG_MASKED | IMG_FILTERED);
+    im.soft = SoftStrip();
+    im.builtIn = GetFont();
+    im.font = LoadFont(Data("Common/November.ttf"), 18, true);
+
+    DrawBackground();
+    const Pixmap stripes = GrabPixmap(0, 0, kRealW, kRealH);
+    SetDrawingShortcuts(false);
+    DrawScene(im);
+    const Pixmap plain = GrabPixmap(0, 0, kRealW, kRealH);
+    SetDrawingShortcuts(true);
+    DrawScene(im);
+    const Pixmap fast = GrabPixmap(0, 0, kRealW, kRealH);
+    ASSERT_EQ(plain.rgba.size(), size_t(kRealW) * kRealH * 4);
+    ASSERT_EQ(fast.rgba.size(), plain.rgba.size());
+
+    ASSERT_EQ(stripes.rgba.size(), plain.rgba.size());
+    int apart = 0, farApart = 0, drawn = 0;
+    for (size_t i = 0; i < plain.rgba.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; c++) d = std::max(d, std::abs(plain.rgba[i + c] - fast.rgba[i + c]));
+        apart += d > 0;
+        farApart += d > 3;
+        drawn += !std::equal(&plain.rgba[i], &plain.rgba[i + 3], &stripes.rgba[i]);
+    }
+    RecordProperty("pixels_apart", apart);
+    RecordProperty("pixels_far_apart", farApart);
+    EXPECT_GT(drawn, kRealW * kRealH / 4) << "the scene must cover much of the window";
+    // Premultiplying rounds once more per blend: a step of 255, a few where
+    // sprites pile up. A trimmed quad's corners are other points of the
+    // same texture map, so a coordinate can differ in its last bit, which
+    // now and then tips the solid mode's alpha test or a nearest texel at
+    // its edge: a pixel or two in a hundred thousand, never a seam.
+    EXPECT_LE(farApart, drawn / 10000) << apart << " of " << drawn << " drawn pixels apart";
+}
+
+// Turned sprites whose visible texels reach their frame's edge (the spike's
+// root and tip) are drawn whole, and those with room all round are trimmed:
+// a hundred game sprites a frame over twenty frames, not one pixel more
+// than rounding apart. (Trimming turned sprites at their edge too tips about
+// one edge pixel in a hundred sprites.)
+TEST_F(DrawOnWindow, ShortcutsKeepTheEdgesOfTurnedSprites) {
+    SetVirtualResolution(kRealW, kRealH);
+    const int balls = LoadAnimImage(Data("088/balls.png"), 64, 64, 0, 100, IMG_MASKED | IMG_FILTERED);
+    const int spikes = LoadAnimImage(Data("088/spikes.png"), 64, 64, 0, 10, IMG_MASKED | IMG_FILTERED);
+    int farApart = 0;
+    for (int round = 0; round < 20; round++) {
+        Pixmap shots[2];
+        for (int pass = 0; pass < 2; pass++) {
+            SetDrawingShortcuts(pass == 1);
+            SetClsColor(20, 30, 40);
+            Cls();
+            SetBlend(BLEND_ALPHA);
+            uint32_t seed = 777u + uint32_t(round);
+            auto next = [&seed](float lo, float hi) {
+                seed = seed * 1664525u + 1013904223u;
+                return lo + (hi - lo) * float(seed >> 8) / float(1 << 24);
+            };
+            for (int i = 0; i < 100; i++) {
+                SetRotation(next(0, 360));
+                const float s = next(0.4f, 1.2f);
+                SetScale(s, s);
+                SetColor(int(next(64, 255)), int(next(64, 255)), int(next(64, 255)));
+                SetAlpha(next(0.5f, 1));
+                const float x = next(0, kRealW), y = next(0, kRealH);
+                DrawImage(i % 2 ? balls : spikes, x, y, i % 10);
+            }
+            shots[pass] = GrabPixmap(0, 0, kRealW, kRealH);
+        }
+        ASSERT_EQ(shots[0].rgba.size(), shots[1].rgba.size());
+        for (size_t i = 0; i < shots[0].rgba.size(); i += 4)
+            for (int c = 0; c < 3; c++) farApart += std::abs(shots[0].rgba[i + c] - shots[1].rgba[i + c]) > 3;
+    }
+    EXPECT_EQ(farApart, 0);
 }
 
 }  // namespace
