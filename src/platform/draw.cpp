@@ -271,8 +271,17 @@ int GetBlend() { return g_draw.blend; }
 void SetRotation(float degrees) {
     if (degrees == g_draw.rotation) return;
     g_draw.rotation = degrees;
-    float rad = std::fmod(degrees, 360.0f) * (3.14159265358979f / 180.0f);
-    ::sincosf(rad, &g_draw.sinR, &g_draw.cosR);
+    float turn = std::fmod(degrees, 360.0f);
+    // Quarter turns get exact values: single-precision sines leave a tilt of
+    // 4e-8 there, enough to cost a quarter-turned sprite its trimmed quad.
+    if (std::fmod(turn, 90.0f) == 0.0f) {
+        static const float quarterSin[4] = {0, 1, 0, -1}, quarterCos[4] = {1, 0, -1, 0};
+        int q = (int(turn / 90.0f) % 4 + 4) % 4;
+        g_draw.sinR = quarterSin[q];
+        g_draw.cosR = quarterCos[q];
+        return;
+    }
+    ::sincosf(turn * (3.14159265358979f / 180.0f), &g_draw.sinR, &g_draw.cosR);
 }
 float GetRotation() { return g_draw.rotation; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "platform/internal.h"
 
 namespace {
 
@@ -269,4 +270,24 @@ TEST_F(Headless, ManyFramesDoNotEatMemory) {
     EXPECT_EQ(calls.front().op, headless::OP_RECT);
     EXPECT_EQ(calls.front().x, 0);
     EXPECT_EQ(calls.back().op, headless::OP_FLIP);
+}
+
+// Quarter turns, whatever whole turns ride on them, turn exactly: a tilt of
+// even 1e-8 would stop the renderer from trimming quarter-turned frames.
+TEST_F(Headless, QuarterTurnsAreExact) {
+    struct Turn {
+        float degrees, sin, cos;
+    };
+    const Turn turns[] = {{0, 0, 1},      {90, 1, 0},      {180, 0, -1},      {270, -1, 0},
+                          {-90, -1, 0},   {-270, 1, 0},    {450, 1, 0},       {36090, 1, 0},
+                          {-720, 0, 1}};
+    for (const Turn& t : turns) {
+        SetRotation(t.degrees + 1);     // a change, so the angle is taken anew
+        SetRotation(t.degrees);
+        EXPECT_EQ(platform::g_draw.sinR, t.sin) << t.degrees;
+        EXPECT_EQ(platform::g_draw.cosR, t.cos) << t.degrees;
+    }
+    SetRotation(30);
+    EXPECT_NEAR(platform::g_draw.sinR, 0.5f, 1e-6f);
+    EXPECT_NEAR(platform::g_draw.cosR, 0.8660254f, 1e-6f);
 }
