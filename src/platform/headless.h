@@ -104,4 +104,10 @@ void ClearAudioOps();
 // by themselves after length / (rate x channel rate) in fake time.
 void SetOpenALAvailable(bool available);
 
+// --- live assets: images, fonts and sounds loaded or made and not yet
+// freed, whichever back-end runs (the built-in font counts once in use).
+int LiveImages();
+int LiveFonts();
+int LiveSounds();
+
 }  // namespace headless

@@ -103,7 +103,7 @@ int LoadImage(const std::string& path, int flags);
 // as broken.
 int LoadAnimImage(const std::string& path, int frameW, int frameH, int first, int count, int flags);
 int CreateImage(int w, int h, int frames, int flags);   // transparent
-void FreeImage(int image);
+void FreeImage(int image);                          // its handle then names nothing
 int ImageWidth(int image);                          // frame size
 int ImageHeight(int image);
 int ImageFrames(int image);
@@ -139,6 +139,9 @@ bool LoadPixmapPNG(const std::string& path, Pixmap& out);
 
 // A missing or broken font logs one line and gives the built-in font.
 int LoadFont(const std::string& path, int pixelSize, bool smooth);
+// Its handle then names nothing; text drawn while it was current falls back
+// to the built-in font.
+void FreeFont(int font);
 void SetFont(int font);
 int GetFont();
 void DrawText(const std::string& text, float x, float y);   // top-left at x, y
@@ -196,6 +199,8 @@ std::string CurrentAudioDriver();
 // WAV or Ogg Vorbis. A missing or broken file logs one line and gives a
 // silent sound.
 int LoadSound(const std::string& path);
+// Stops every channel that plays it; its handle then names nothing.
+void FreeSound(int sound);
 int SoundLength(int sound);                     // in samples
 int SoundRate(int sound);                       // samples per second
 // Channels are never freed; one that is stopped or finished gives its

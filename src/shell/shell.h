@@ -108,6 +108,10 @@ extern int CommonIconsF, CommonIcons, logo, BrLogo, BadgeGet, BadgeIcons;
 int ChangeRes();
 int LoadCommon();
 int UseFont(int family, int step);
+// Every display change loads the assets again: these free what a handle
+// held before loading into it. frames 0 loads a single image.
+void ReloadImage(int& handle, const std::string& file, int frameW, int frameH, int frames, int flags);
+void ReloadSound(int& handle, const std::string& file);
 
 //----------------------------------------------------------------------------
 // Start-up, settings file, log and the way out
