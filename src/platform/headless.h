@@ -48,6 +48,7 @@ void SetMouse(float vx, float vy);      // virtual coordinates, read back exactl
 void HoldMouse(int button, bool down = true);  // going down also counts one click
 void ClickMouse(int button);
 void RequestQuit();
+void RequestStop();                 // as SIGTERM would on the real back-end
 void ReleaseAll();                  // keys, mouse buttons and pad buttons up
 struct Joy {
     std::string name = "Test Pad";

@@ -21,9 +21,17 @@
 //----------------------------------------------------------------------------
 
 // Starts the platform with the real back-end unless a test installed the
-// headless one first. Safe to call twice.
-void PlatformInit();
+// headless one first. Safe to call twice. False when the real back-end was
+// wanted but could not start (no display): the headless one then stands in,
+// so the caller decides whether running unseen makes sense.
+bool PlatformInit();
 void PlatformShutdown();
+
+// A stop asked for from outside the window: SIGTERM or SIGINT (logout,
+// shutdown, Ctrl+C), caught while the real back-end runs. It arrives once
+// as a quit request (AppTerminate) at the next input snapshot and stays
+// true from then on, so the way out can skip its waits.
+bool StopRequested();
 
 // Thrown by EndProgram; main() catches it so every destructor runs.
 struct ProgramExit {

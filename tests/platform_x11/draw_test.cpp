@@ -3,6 +3,7 @@
 // strip, the blend modes with image alpha, and a screenshot that survives a
 // PNG round trip.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -244,6 +245,33 @@ TEST_F(DrawOnWindow, AQuickTapIsHeldForOneFrame) {
     EXPECT_EQ(KeyHit(90), 1);
     PollEvents();
     EXPECT_FALSE(KeyDown(90));
+}
+
+// SIGTERM and SIGINT (logout, shutdown, Ctrl+C) do not end the process:
+// they become one quit request at the next snapshot and a stop that stays,
+// and the signals are the system's again once the platform shuts down.
+TEST_F(DrawOnWindow, StopSignalsBecomeAQuitRequestThatStays) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        if (sig != SIGTERM) {
+            PlatformShutdown();
+            PlatformInit();
+        }
+        PollEvents();
+        EXPECT_FALSE(AppTerminate()) << sig;
+        EXPECT_FALSE(StopRequested()) << sig;
+        ASSERT_EQ(raise(sig), 0);
+        EXPECT_TRUE(StopRequested()) << sig;
+        PollEvents();
+        EXPECT_TRUE(AppTerminate()) << sig;
+        PollEvents();
+        EXPECT_FALSE(AppTerminate()) << sig;     // reported once
+        EXPECT_TRUE(StopRequested()) << sig;     // and the stop stays
+    }
+    PlatformShutdown();
+    struct sigaction now = {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_FALSE(StopRequested());
 }
 
 }  // namespace
