@@ -176,7 +176,7 @@ TEST_F(DisplayWithAssets, RepeatedDisplayChangesHoldOneSetOfAssets) {
     EXPECT_GE(sounds, 17);      // the jingle and both drum kits at least
     // The draw calls the engine tests record would fill the memory otherwise.
     headless::ClearDrawCalls();
-    long resident = ResidentBytes();
+    [[maybe_unused]] long resident = ResidentBytes();
     for (int i = 0; i < 20; i++) {
         Change();
         headless::ClearDrawCalls();
@@ -184,7 +184,9 @@ TEST_F(DisplayWithAssets, RepeatedDisplayChangesHoldOneSetOfAssets) {
     EXPECT_EQ(headless::LiveImages(), images);
     EXPECT_EQ(headless::LiveFonts(), fonts);
     EXPECT_EQ(headless::LiveSounds(), sounds);
+#ifndef __SANITIZE_ADDRESS__     // the address checker holds freed memory back on purpose
     EXPECT_LT(ResidentBytes() - resident, 5L << 20);
+#endif
 }
 
 TEST_F(Display, ADisplayChangeKeepsTheGamesOfThisRun) {
