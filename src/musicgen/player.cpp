@@ -28,13 +28,23 @@ int QevM_MuteAheadGo[20];
 
 namespace {
 
+// Loads a sample into its slot in place of the one held before. A file
+// that could not be loaded leaves the slot empty, so its notes are rests
+// and do not cut the track's previous note with silence.
+void LoadSample(int slot, const std::string& path) {
+    ReloadSound(QevM_inst[slot], path);
+    if (SoundLength(QevM_inst[slot]) > 0) return;
+    FreeSound(QevM_inst[slot]);
+    QevM_inst[slot] = 0;
+}
+
 // Loads a tonal sample n of kind k (1 bass, 2 lead, 3 accompaniment) when
 // its file is there, so QevM_PatternHave ends at the highest one present.
 void LoadTonal(int k, const std::string& stem, int n) {
     std::string path = "music/" + stem + std::to_string(n) + ".wav";
     if (FileType(path) != FILETYPE_FILE) return;
     QevM_PatternHave[k] = n;
-    QevM_inst[10 + k * 10 + n] = LoadSound(path);
+    LoadSample(10 + k * 10 + n, path);
 }
 
 // How near the end of the chord text the current row lies: 2 in its last
@@ -90,8 +100,8 @@ void QevM_CreateTables() {
 // Loads both drum kits and whichever tonal samples exist, n = 1..8.
 int QevM_Load() {
     for (int n = 1; n <= 8; n++) {
-        QevM_inst[n] = LoadSound("music/d1-" + std::to_string(n) + ".wav");
-        QevM_inst[10 + n] = LoadSound("music/d2-" + std::to_string(n) + ".wav");
+        LoadSample(n, "music/d1-" + std::to_string(n) + ".wav");
+        LoadSample(10 + n, "music/d2-" + std::to_string(n) + ".wav");
         LoadTonal(1, "bass", n);
         LoadTonal(2, "lead", n);
         LoadTonal(3, "accompany", n);

@@ -340,6 +340,25 @@ int LoadSound(const std::string& path) {
     return int(g_sounds.size() - 1);
 }
 
+// Stops the channels playing the sound (its OpenAL buffer goes with it) and drops its samples.
+void FreeSound(int sound) {
+    Sound* s = GetSound(sound);
+    if (!s) return;
+    for (size_t i = 1; i < g_channels.size(); i++) {
+        Channel& c = g_channels[i];
+        if (c.sound != sound) continue;
+        if (c.state != CH_IDLE) StopChannel(int(i));
+        c.sound = 0;
+    }
+    if (s->buffer && g_backend) g_backend->FreeBuffer(s->buffer);
+    g_sounds[size_t(sound)].reset();
+}
+
+// Sounds loaded and not freed.
+int headless::LiveSounds() {
+    return int(std::count_if(g_sounds.begin(), g_sounds.end(), [](const auto& s) { return s != nullptr; }));
+}
+
 int SoundLength(int sound) {
     Sound* s = GetSound(sound);
     return s ? s->frames : 0;

@@ -1,6 +1,9 @@
 // core.cpp - the platform's life cycle: choosing and starting the back-end,
 // the platform log and the unwinding end of the program.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -17,6 +20,7 @@ bool g_headless = false;
 
 namespace {
 bool g_wantHeadless = false;
+bool g_fellBack = false;        // the real back-end was wanted but could not start
 int64_t g_clockBase = 0;
 std::function<void(const std::string&)> g_logSink;
 
@@ -26,7 +30,36 @@ int64_t SteadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 const int64_t g_steadyBase = SteadyMs();
+
+// Set by the signal handler, read by the game thread: nothing else is safe
+// to do inside a handler.
+volatile std::sig_atomic_t g_stop = 0;
+const int StopSignals[2] = {SIGTERM, SIGINT};
+struct sigaction g_oldActions[2];
+bool g_handlersInstalled = false;
+
+extern "C" void OnStopSignal(int) { g_stop = 1; }
+
+// Catches SIGTERM and SIGINT instead of dying at once, so the game can save
+// before it ends. System calls interrupted by them carry on.
+void InstallStopHandlers() {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 2; i++) sigaction(StopSignals[i], &action, &g_oldActions[i]);
+    g_handlersInstalled = true;
+}
+
+// Puts back what the two signals did before.
+void RemoveStopHandlers() {
+    if (!g_handlersInstalled) return;
+    for (int i = 0; i < 2; i++) sigaction(StopSignals[i], &g_oldActions[i], nullptr);
+    g_handlersInstalled = false;
+}
 }  // namespace
+
+void RaiseStop() { g_stop = 1; }
 
 Backend* CurrentBackend() { return g_backend; }
 
@@ -49,17 +82,19 @@ using namespace platform;
 //----------------------------------------------------------------------------
 
 // Starts the real back-end, or headless when asked (or when the real one
-// cannot start, so that a machine without a display still runs the game).
-void PlatformInit() {
-    if (g_backend) return;
+// cannot start, so that callers that only need the common layer go on).
+bool PlatformInit() {
+    if (g_backend) return !g_fellBack;
     Backend* be = nullptr;
+    g_fellBack = false;
     if (!g_wantHeadless) {
         be = CreateRealBackend();
         if (be && !be->Init()) {
             delete be;
             be = nullptr;
         }
-        if (!be) PlatformLog("Platform: the real back-end could not start; running headless");
+        if (!be) PlatformLog("Platform: the real back-end could not start");
+        g_fellBack = be == nullptr;
     }
     if (!be) {
         be = CreateHeadlessBackend();
@@ -69,6 +104,8 @@ void PlatformInit() {
     g_headless = be->IsHeadless();
     g_clockBase = g_headless ? 0 : be->Millis() - (SteadyMs() - g_steadyBase);
     InputStart();
+    if (!g_headless) InstallStopHandlers();
+    return !g_fellBack;
 }
 
 void PlatformShutdown() {
@@ -84,8 +121,12 @@ void PlatformShutdown() {
     g_backend->Shutdown();
     delete g_backend;
     g_backend = nullptr;
+    RemoveStopHandlers();
+    g_stop = 0;
     g_headless = false;     // a test's UseHeadless stays in force for the next PlatformInit
 }
+
+bool StopRequested() { return g_stop != 0; }
 
 void EndProgram(int status) { throw ProgramExit{status}; }
 

@@ -278,6 +278,18 @@ int LoadFont(const std::string& path, int pixelSize, bool smooth) {
     return AddFont(std::move(f));
 }
 
+// The built-in font stays: every fallback to it shares the one handle.
+void FreeFont(int font) {
+    if (font <= 0 || font >= int(g_fonts.size()) || !g_fonts[size_t(font)] || font == g_builtinHandle) return;
+    g_fonts[size_t(font)].reset();
+    if (g_draw.font == font) g_draw.font = 0;
+}
+
+// Fonts loaded and not freed, the built-in one once it is in use.
+int headless::LiveFonts() {
+    return int(std::count_if(g_fonts.begin(), g_fonts.end(), [](const auto& f) { return f != nullptr; }));
+}
+
 void SetFont(int font) {
     if (font > 0 && font < int(g_fonts.size()) && g_fonts[size_t(font)]) g_draw.font = font;
 }

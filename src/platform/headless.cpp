@@ -322,6 +322,7 @@ void ClickMouse(int button) {
 }
 
 void RequestQuit() { g_quit = true; }
+void RequestStop() { platform::RaiseStop(); }
 
 void ReleaseAll() {
     std::fill(std::begin(g_held), std::end(g_held), false);

@@ -52,6 +52,7 @@ void SetMouse(float vx, float vy);      // virtual coordinates, read back exactl
 void HoldMouse(int button, bool down = true);  // going down also counts one click
 void ClickMouse(int button);
 void RequestQuit();
+void RequestStop();                 // as SIGTERM would on the real back-end
 void ReleaseAll();                  // keys, mouse buttons and pad buttons up
 struct Joy {
     std::string name = "Test Pad";
@@ -120,5 +121,11 @@ void ClearAudioOps();
 // Whether EnableOpenAL succeeds (default false, like CI). Channels finish
 // by themselves after length / (rate x channel rate) in fake time.
 void SetOpenALAvailable(bool available);
+
+// --- live assets: images, fonts and sounds loaded or made and not yet
+// freed, whichever back-end runs (the built-in font counts once in use).
+int LiveImages();
+int LiveFonts();
+int LiveSounds();
 
 }  // namespace headless

@@ -238,8 +238,14 @@ int LoadAnimImage(const std::string& path, int frameW, int frameH, int first, in
 
 int CreateImage(int w, int h, int frames, int flags) { return Add(Blank(w, h, frames, flags)); }
 
+// Drops the image's pixels and texture.
 void FreeImage(int image) {
     if (Get(image)) g_images[size_t(image)].reset();
+}
+
+// Images loaded or made and not freed.
+int headless::LiveImages() {
+    return int(std::count_if(g_images.begin(), g_images.end(), [](const auto& img) { return img != nullptr; }));
 }
 
 int ImageWidth(int image) {

@@ -10,6 +10,7 @@ namespace platform {
 
 namespace {
 InputState g_input;
+bool g_stopReported = false;     // the stop has been turned into a quit request
 // Keys and buttons pressed during the last pump: a press released again
 // before the snapshot (a quick tap, or one pump for a slow frame) still
 // counts as held for that frame, so no press goes unseen.
@@ -28,6 +29,7 @@ const JoyState* Joy(int port) { return port >= 0 && port < g_input.joyCount && p
 
 void InputShutdown() {
     g_input = InputState{};
+    g_stopReported = false;
     std::fill(std::begin(g_tappedKey), std::end(g_tappedKey), false);
     std::fill(std::begin(g_tappedButton), std::end(g_tappedButton), false);
     g_mouseVX = g_mouseVY = 0;
@@ -70,6 +72,10 @@ void TakeInputSnapshot() {
     std::copy(std::begin(g_input.mouseHits), std::end(g_input.mouseHits), buttonHitsBefore);
     TakeQueuedInput();
     g_backend->PumpEvents(g_input);
+    if (StopRequested() && !g_stopReported) {
+        g_input.quit = true;
+        g_stopReported = true;
+    }
     // The headless script says exactly what is held; only real devices tap.
     for (int k = 0; k < 256; k++) g_tappedKey[k] = !g_headless && g_input.keyHits[k] > keyHitsBefore[k];
     for (int b = 0; b < 4; b++) g_tappedButton[b] = !g_headless && g_input.mouseHits[b] > buttonHitsBefore[b];

@@ -26,6 +26,9 @@ extern bool g_headless;
 // The time texts of CurrentDateTime for a broken-down local time (clock.cpp).
 void FormatDateTime(const std::tm& tm, std::string& date, std::string& time);
 
+// Sets the stop flag, as the SIGTERM and SIGINT handler does.
+void RaiseStop();
+
 // Milliseconds since start without the headless per-read step (the layer's
 // own bookkeeping reads the clock through this, never through Millisecs).
 int64_t NowMs();

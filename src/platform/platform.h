@@ -21,9 +21,17 @@
 //----------------------------------------------------------------------------
 
 // Starts the platform with the real back-end unless a test installed the
-// headless one first. Safe to call twice.
-void PlatformInit();
+// headless one first. Safe to call twice. False when the real back-end was
+// wanted but could not start (no display): the headless one then stands in,
+// so the caller decides whether running unseen makes sense.
+bool PlatformInit();
 void PlatformShutdown();
+
+// A stop asked for from outside the window: SIGTERM or SIGINT (logout,
+// shutdown, Ctrl+C), caught while the real back-end runs. It arrives once
+// as a quit request (AppTerminate) at the next input snapshot and stays
+// true from then on, so the way out can skip its waits.
+bool StopRequested();
 
 // Thrown by EndProgram; main() catches it so every destructor runs.
 struct ProgramExit {
@@ -107,7 +115,7 @@ int LoadImage(const std::string& path, int flags);
 // as broken.
 int LoadAnimImage(const std::string& path, int frameW, int frameH, int first, int count, int flags);
 int CreateImage(int w, int h, int frames, int flags);   // transparent
-void FreeImage(int image);
+void FreeImage(int image);                          // its handle then names nothing
 int ImageWidth(int image);                          // frame size
 int ImageHeight(int image);
 int ImageFrames(int image);
@@ -149,6 +157,9 @@ bool LoadPixmapPNG(const std::string& path, Pixmap& out);
 
 // A missing or broken font logs one line and gives the built-in font.
 int LoadFont(const std::string& path, int pixelSize, bool smooth);
+// Its handle then names nothing; text drawn while it was current falls back
+// to the built-in font.
+void FreeFont(int font);
 void SetFont(int font);
 int GetFont();
 void DrawText(const std::string& text, float x, float y);   // top-left at x, y
@@ -211,6 +222,8 @@ std::string CurrentAudioDriver();
 // WAV or Ogg Vorbis. A missing or broken file logs one line and gives a
 // silent sound.
 int LoadSound(const std::string& path);
+// Stops every channel that plays it; its handle then names nothing.
+void FreeSound(int sound);
 int SoundLength(int sound);                     // in samples
 int SoundRate(int sound);                       // samples per second
 // Channels are never freed; one that is stopped or finished gives its

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/real_audio.h"
@@ -22,8 +23,18 @@ public:
     // Starts SDL's video and controller support; false without a display.
     bool Init() override {
         if (started_) return true;
+        // SIGTERM and SIGINT are the platform's own (core.cpp), not quit events.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
             PlatformLog(std::string("SDL video unavailable: ") + SDL_GetError());
+            return false;
+        }
+        // Without a display SDL settles for a driver that draws where nobody
+        // can see; that is no display, unless someone asked for it by name.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+            PlatformLog("SDL found no display (only its \"" + driver + "\" video driver)");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
             return false;
         }
         started_ = true;

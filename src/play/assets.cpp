@@ -17,18 +17,6 @@ namespace {
 
 constexpr int Flags = IMG_MASKED | IMG_FILTERED;
 
-// Loads a single image in place of the one a handle held before.
-void Reload(int& handle, const char* file) {
-    if (handle) FreeImage(handle);
-    handle = LoadImage(file, Flags);
-}
-
-// Loads a strip of equal frames in place of the one a handle held before.
-void ReloadStrip(int& handle, const char* file, int w, int h, int frames) {
-    if (handle) FreeImage(handle);
-    handle = LoadAnimImage(file, w, h, 0, frames, Flags);
-}
-
 }  // namespace
 
 // Runs the engine test, loads the music samples, then the eight images.
@@ -41,12 +29,12 @@ int LoadGame() {
 
 // Loads the game's eight images from the current folder.
 void LoadGameImages() {
-    Reload(gamelogo, "logo.png");
-    ReloadStrip(img_ball, "balls.png", 64, 64, 100);
-    ReloadStrip(img_spike, "spikes.png", 64, 64, SpikeFrames);
-    ReloadStrip(img_floor, "floor.png", 640, 16, 40);
-    ReloadStrip(img_bg, "bg.png", 640, 16, 40);
-    Reload(img_star, "star.png");
-    Reload(img_bul, "bullet.png");
-    Reload(babystar, "babystar.png");
+    ReloadImage(gamelogo, "logo.png", 0, 0, 0, Flags);
+    ReloadImage(img_ball, "balls.png", 64, 64, 100, Flags);
+    ReloadImage(img_spike, "spikes.png", 64, 64, SpikeFrames, Flags);
+    ReloadImage(img_floor, "floor.png", 640, 16, 40, Flags);
+    ReloadImage(img_bg, "bg.png", 640, 16, 40, Flags);
+    ReloadImage(img_star, "star.png", 0, 0, 0, Flags);
+    ReloadImage(img_bul, "bullet.png", 0, 0, 0, Flags);
+    ReloadImage(babystar, "babystar.png", 0, 0, 0, Flags);
 }

@@ -21,19 +21,22 @@ void DropLastPicture() {
     lastPicture = 0;
 }
 
-// Waits without drawing until Esc, Return and mouse button 1 are all up.
+// Waits without drawing until Esc, Return and mouse button 1 are all up,
+// or the system asks the game to stop.
 void WaitForRelease() {
     for (;;) {
         PollEvents();
         if (!KeyDown(KEY_ESCAPE) && !KeyDown(KEY_RETURN) && !MouseDown(1)) return;
+        if (StopRequested()) return;
         Delay(WaitSlice);
     }
 }
 
-// Sleeps without drawing, still answering the window.
+// Sleeps without drawing, still answering the window; a stop asked for by
+// the system cuts it short.
 void WaitResponsive(int ms) {
     int32_t start = Millisecs();
-    while (Millisecs() - start < ms) {
+    while (Millisecs() - start < ms && !StopRequested()) {
         PollEvents();
         Delay(WaitSlice);
     }

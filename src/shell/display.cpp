@@ -103,16 +103,22 @@ void ChooseFontScale() {
     MainFont = MyScrw > 800 ? "November" : "SVBasicManual";
 }
 
+// Loads a font in place of the one a handle held before.
+void ReloadFont(int& handle, Face face, int size) {
+    if (handle) FreeFont(handle);
+    handle = LoadFont(FaceFile(face), size, true);
+}
+
 // All forty fonts: the thirteen roles, then three families of nine sizes.
 void LoadFonts() {
     for (int slot = 1; slot <= 13; slot++) {
         const FontSlot& f = FontSlots[slot - 1];
         float factor = f.factor == BY_FAF ? faf : f.factor == BY_FBF ? fbf : 1.0f;
-        Font[slot] = LoadFont(FaceFile(f.face), int(float(f.base) * factor), true);
+        ReloadFont(Font[slot], f.face, int(float(f.base) * factor));
     }
     for (int family = 1; family <= 3; family++)
         for (int step = 0; step <= 8; step++)
-            Fontb[(family - 1) * 10 + step] = LoadFont(FaceFile(Face(family - 1)), int(float(StepSizes[step]) * faf), true);
+            ReloadFont(Fontb[(family - 1) * 10 + step], Face(family - 1), int(float(StepSizes[step]) * faf));
 }
 
 // The loading picture and the start jingle, once per run.
@@ -134,7 +140,7 @@ void LoadEffects() {
         std::string name = std::to_string(1000 + n).substr(1) + ".wav";
         if (FileType(name) != FILETYPE_FILE) continue;
         Debug("\tSFX(" + std::to_string(n) + ")");
-        sfx[n] = LoadSound(name);
+        ReloadSound(sfx[n], name);
     }
 }
 
@@ -182,18 +188,18 @@ int LoadCommon(bool readScores) {
     ChooseFontScale();
     LoadFonts();
     Debug("\tDefault Icons");
-    CommonIconsF = LoadAnimImage("icons.png", 16, 16, 0, 64, IMG_MASKED | IMG_FILTERED);
-    CommonIcons = LoadAnimImage("icons.png", 16, 16, 0, 64, IMG_MASKED);
+    ReloadImage(CommonIconsF, "icons.png", 16, 16, 64, IMG_MASKED | IMG_FILTERED);
+    ReloadImage(CommonIcons, "icons.png", 16, 16, 64, IMG_MASKED);
     Debug("\tLogos");
-    logo = LoadImage("logo.png", IMG_MASKED | IMG_FILTERED);
-    BrLogo = LoadImage("Brackwell.png", IMG_MASKED | IMG_FILTERED);
+    ReloadImage(logo, "logo.png", 0, 0, 0, IMG_MASKED | IMG_FILTERED);
+    ReloadImage(BrLogo, "Brackwell.png", 0, 0, 0, IMG_MASKED | IMG_FILTERED);
     Debug("\tBadgeGet");
-    BadgeGet = LoadSound("open.ogg");
+    ReloadSound(BadgeGet, "open.ogg");
     if (FirstRun == 0) ShowFirstPicture();
     Debug("");
     Debug("Switching to Game Folder");
     ChangeDir(GamePath);
-    BadgeIcons = LoadAnimImage("badges.png", 64, 64, 0, 16, IMG_MASKED | IMG_FILTERED);
+    ReloadImage(BadgeIcons, "badges.png", 64, 64, 16, IMG_MASKED | IMG_FILTERED);
     Debug("");
     Debug("Loading Sound effects");
     LoadEffects();
@@ -201,6 +207,18 @@ int LoadCommon(bool readScores) {
     Debug("");
     if (readScores) LoadScores();
     return 0;
+}
+
+// Loads an image or a strip in place of the one a handle held before.
+void ReloadImage(int& handle, const std::string& file, int frameW, int frameH, int frames, int flags) {
+    if (handle) FreeImage(handle);
+    handle = frames > 0 ? LoadAnimImage(file, frameW, frameH, 0, frames, flags) : LoadImage(file, flags);
+}
+
+// Loads a sound in place of the one a handle held before.
+void ReloadSound(int& handle, const std::string& file) {
+    if (handle) FreeSound(handle);
+    handle = LoadSound(file);
 }
 
 // Makes one of the sized fonts current; a family outside 1..3 is 1, a step outside 0..8 is 0.

@@ -15,11 +15,12 @@ constexpr int NameSeed = 37171650;          // same swarm in every frame and pau
 constexpr int NamesUnderMenu = 140;
 constexpr int NamesTotal = 180;
 
-// Waits, without drawing, until Esc is up; window events keep flowing.
+// Waits, without drawing, until Esc is up (or the system asks the game to
+// stop); window events keep flowing.
 void WaitForEscRelease() {
     for (;;) {
         PollEvents();
-        if (!KeyDown(KEY_ESCAPE)) return;
+        if (!KeyDown(KEY_ESCAPE) || StopRequested()) return;
         Delay(1);
     }
 }

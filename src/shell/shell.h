@@ -109,6 +109,10 @@ int ChangeRes();
 // readScores false keeps the history in memory (a save of it just failed).
 int LoadCommon(bool readScores = true);
 int UseFont(int family, int step);
+// Every display change loads the assets again: these free what a handle
+// held before loading into it. frames 0 loads a single image.
+void ReloadImage(int& handle, const std::string& file, int frameW, int frameH, int frames, int flags);
+void ReloadSound(int& handle, const std::string& file);
 
 //----------------------------------------------------------------------------
 // Start-up, settings file, log and the way out

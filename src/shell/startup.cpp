@@ -4,7 +4,10 @@
 // controllers, opens the log, reads "Setup.ini", picks the audio back-end,
 // opens the display with all assets (ChangeRes) and holds the loading
 // picture for at least 2.5 s before the title loop takes over. Finish saves
-// everything, shows the exit screen and ends the program by unwinding.
+// everything, shows the exit screen and ends the program by unwinding; when
+// the system asked the program to stop, it ends without the exit screen.
+#include <cstdio>
+
 #include "musicgen/musicgen.h"
 #include "play/play.h"
 #include "scores/scores.h"
@@ -238,9 +241,10 @@ void CloseLog() {
 // Keeps the loading picture up until the deadline. It sleeps 1 ms between
 // looks at the clock rather than spinning a core, which ends the hold at
 // most a millisecond late, and answers the window every 10 ms meanwhile.
+// A stop from the system ends it at once.
 void HoldLoadingPicture(int32_t deadline) {
     int32_t lastPoll = MMillisecs();
-    for (int32_t now = lastPoll; now - deadline < 0; now = MMillisecs()) {
+    for (int32_t now = lastPoll; now - deadline < 0 && !StopRequested(); now = MMillisecs()) {
         if (now - lastPoll >= 10) {
             PollEvents();
             lastPoll = now;
@@ -251,7 +255,11 @@ void HoldLoadingPicture(int32_t deadline) {
 
 // Start-up, from the first instruction until the title screen may show.
 void StartUp() {
-    PlatformInit();
+    if (!PlatformInit()) {
+        // Without a display the game would run unseen until killed.
+        std::fputs("Zezoz Quorvane: no display to open a window on (is DISPLAY set?)\n", stderr);
+        EndProgram(1);
+    }
     GameName = "#" + std::to_string(GameWeek) + " : " + GameName1 + " " + GameName2;
     SetWindowTitle(GameName);
     CreateGlobals();
@@ -298,17 +306,20 @@ void Finish() {
     Debug("Bye!");
     Debug("");
     Debug("Play again, soon!!");
-    DrawExitScreen();
-    // First let go of whatever ended the game (at most about 2 s), then wait for a new input.
-    for (int pass = 1; pass <= 120; pass++) {
-        PollEvents();
-        bool seen = ExitInputSeen();
-        Delay(16);
-        if (!seen) break;
+    // Asked to stop by the system (logout, shutdown, Ctrl+C): everything is
+    // saved and nobody is there to read the exit screen.
+    if (!StopRequested()) {
+        DrawExitScreen();
+        // First let go of whatever ended the game (at most about 2 s), then
+        // wait for a new input, napping between polls rather than spinning.
+        for (int pass = 1; pass <= 120; pass++) {
+            PollEvents();
+            bool seen = ExitInputSeen();
+            Delay(16);
+            if (!seen) break;
+        }
+        for (PollEvents(); !ExitInputSeen(); PollEvents()) Delay(1);
     }
-    do {
-        PollEvents();
-    } while (!ExitInputSeen());
     CloseDisplay();
     CloseLog();
     EndProgram(0);

@@ -44,12 +44,16 @@ inline bool Xdo(const std::string& display, const std::string& args) {
 }
 
 // Starts a program with extra environment entries; its pid, or -1.
-// outFd, when given, becomes the program's descriptor 3.
-inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd = -1) {
+// outFd, when given, becomes the program's descriptor 3, errFd its stderr.
+// An entry without "=" removes that variable.
+inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd = -1,
+                   int errFd = -1) {
     // The extra entries replace inherited ones of the same name: the first
     // DISPLAY in the environment wins, and it must be the private one.
-    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
-    std::vector<std::string> envCopy = env;
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')) + "="; };
+    std::vector<std::string> envCopy;
+    for (const std::string& extra : env)
+        if (extra.find('=') != std::string::npos) envCopy.push_back(extra);
     for (char** e = environ; *e; e++) {
         std::string inherited = *e;
         bool replaced = false;
@@ -65,7 +69,8 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
     posix_spawn_file_actions_init(&actions);
     if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    else posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -126,10 +131,26 @@ protected:
         std::error_code ignored;
         if (!dir.empty()) fs::remove_all(dir, ignored);
     }
-    // Starts the program in the test's folder on the private display.
-    pid_t Launch() {
-        game = Spawn({(dir / "zezoz").string()}, {"DISPLAY=" + x.display, "LIBGL_ALWAYS_SOFTWARE=1"});
+    // Starts the program in the test's folder on the private display, or
+    // with the environment entries given; errFd becomes its stderr.
+    pid_t Launch(const std::vector<std::string>& env = {}, int errFd = -1) {
+        std::vector<std::string> onDisplay = {"DISPLAY=" + x.display, "LIBGL_ALWAYS_SOFTWARE=1"};
+        game = Spawn({(dir / "zezoz").string()}, env.empty() ? onDisplay : env, -1, errFd);
         return game;
+    }
+    // Processor time the program has used so far, in seconds (user + system).
+    double CpuSeconds() {
+        std::string stat = ReadAll("/proc/" + std::to_string(game) + "/stat");
+        size_t at = stat.rfind(')');
+        if (at == std::string::npos) return -1;
+        std::istringstream fields(stat.substr(at + 2));
+        std::string field;
+        long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; i++) {
+            if (i == 14) utime = std::stol(field);
+            if (i == 15) stime = std::stol(field);
+        }
+        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
     }
     // Waits until the log holds a text; false after the timeout.
     bool LogHolds(const std::string& text, std::chrono::seconds timeout) {

@@ -53,4 +53,58 @@ TEST_F(Program, StartsShowsTheTitleAndEndsThroughTheExitScreen) {
     EXPECT_FALSE(fs::exists(dir / "Files" / "088" / "crash.dat"));
 }
 
+// Logout, shutdown or Ctrl+C while the title shows: the settings and the
+// scores are saved and the program ends at once, without the exit screen's
+// wait for a key, with status 0.
+TEST_F(Program, AStopSignalSavesAndEndsAtOnce) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        fs::remove(dir / "Files" / "Setup.ini");
+        fs::remove(dir / "Files" / "088" / "nuscores.dat");
+        ASSERT_GT(Launch(), 0);
+        ASSERT_TRUE(LogHolds("Finished Loading", 120s)) << ReadAll(dir / "Files" / "Debug.txt");
+        std::this_thread::sleep_for(3s);    // into the title
+        auto sent = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(game, sig), 0);
+        EXPECT_EQ(WaitForExit(10s), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+        EXPECT_TRUE(fs::exists(dir / "Files" / "Setup.ini"));
+        EXPECT_TRUE(fs::exists(dir / "Files" / "088" / "nuscores.dat"));
+        std::string log = ReadAll(dir / "Files" / "Debug.txt");
+        EXPECT_NE(log.find("Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n"), std::string::npos) << log;
+    }
+}
+
+// With no display to open a window on, the program says so and fails
+// instead of running unseen.
+TEST_F(Program, WithoutADisplayItSaysSoAndFails) {
+    fs::path errors = dir / "stderr.txt";
+    int err = open(errors.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(err, 0);
+    ASSERT_GT(Launch({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, err), 0);
+    close(err);
+    int status = WaitForExit(30s);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1) << "still running without a display";
+    EXPECT_NE(ReadAll(errors).find("no display"), std::string::npos) << ReadAll(errors);
+}
+
+// The exit screen waits for a key without keeping a processor busy.
+TEST_F(Program, TheExitScreenWaitsWithoutSpinning) {
+    ASSERT_GT(Launch(), 0);
+    ASSERT_TRUE(LogHolds("Finished Loading", 120s));
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(Xdo(x.display, "mousemove 640 512"));
+    std::this_thread::sleep_for(300ms);
+    Press("Escape");
+    ASSERT_TRUE(LogHolds("Play again, soon!!", 20s));
+    std::this_thread::sleep_for(1s);    // past the wait for Esc to be let go
+    double before = CpuSeconds();
+    std::this_thread::sleep_for(3s);
+    double used = CpuSeconds() - before;
+    EXPECT_LT(used, 0.3) << "seconds of processor time in 3 s at the exit screen";
+    Press("space");
+    EXPECT_EQ(WaitForExit(30s), 0);
+}
+
 }  // namespace

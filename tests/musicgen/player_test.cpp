@@ -65,9 +65,9 @@ TEST_F(MusicPlayer, MissingSamplesAreLoggedAndPlayAsSilence) {
     for (int k = 1; k <= 3; k++) EXPECT_EQ(QevM_PatternHave[k], 0);
     // With no tonal samples the chosen instrument is 0 or 1, both empty slots.
     WriteSong("s", "[CHORDS]\n\"qqqq\"\n[BASS]\n\"q\"\n[MELODY]\n\"q\"\n[ACCOMPANY]\n\"q\"\n");
-    QevM_NewSong("s", 3, 20);
+    QevM_NewSong("s", 3, 100);
     for (int row = 0; row < 70; row++) {
-        for (const auto& op : Cues(TickAt(1251 + 10 * row))) {
+        for (const auto& op : Cues(TickAt(1251 + 50 * row))) {
             EXPECT_NE(op.channel, Channel[2]);
             EXPECT_NE(op.channel, Channel[3]);
             EXPECT_NE(op.channel, Channel[4]);
@@ -115,11 +115,11 @@ TEST_F(MusicPlayer, AfterRow63ComesRow0OfTheNextPattern) {
     WriteSampleSet();
     QevM_Load();
     WriteSong("s", "[DRUMS]\n\"1 2 3\"\n[CHORDS]\n\"qqqqqqqq\"\n");
-    QevM_NewSong("s", 4, 20);
-    for (int row = 0; row < 64; row++) TickAt(1251 + 10 * row);
+    QevM_NewSong("s", 4, 100);
+    for (int row = 0; row < 64; row++) TickAt(1251 + 50 * row);
     EXPECT_EQ(QevM_RowAt, 63);
     EXPECT_EQ(QevM_PatternAt, 1);
-    TickAt(1251 + 640);
+    TickAt(1251 + 64 * 50);
     EXPECT_EQ(QevM_RowAt, 0);
     EXPECT_EQ(QevM_PatternAt, 2);
     EXPECT_EQ(QevM_SongAt, 1);
@@ -227,6 +227,36 @@ TEST_F(MusicPlayer, EmptySampleSlotIsARest) {
     EXPECT_TRUE(TickAt(RowTime(1)).empty());
     EXPECT_EQ(Channel[0], first);
     EXPECT_TRUE(ChannelPlaying(first));
+}
+
+// A drum file that is missing or does not decode leaves its slot empty:
+// its steps are rests and the note before rings on.
+TEST_F(MusicPlayer, DrumSampleThatFailedToLoadIsARest) {
+    struct Case { const char* what; bool present; };
+    for (Case c : {Case{"missing", false}, Case{"not a WAV file", true}}) {
+        WriteSampleSet();
+        DeleteFile("music/d1-2.wav");
+        DeleteFile("music/lead1.wav");
+        if (c.present) {
+            WriteFileAtomic("music/d1-2.wav", "RIFF....WAVEjunk");
+            WriteFileAtomic("music/lead1.wav", "not a sound");
+        }
+        QevM_Load();
+        EXPECT_EQ(QevM_inst[2], 0) << c.what;
+        EXPECT_NE(QevM_inst[1], 0) << c.what;
+        EXPECT_EQ(QevM_inst[31], 0) << c.what;
+        loaded = true;
+        StartByHand("qqqq");
+        QevM_Pattern[0] = 1;
+        QevM_Pattern[1] = 2;
+        QevM_Pattern[210 + 1] = 1;      // the melody's broken instrument too
+        TickAt(RowTime(0));
+        int first = Channel[0];
+        ASSERT_TRUE(ChannelPlaying(first)) << c.what;
+        EXPECT_TRUE(Cues(TickAt(RowTime(1))).empty()) << c.what;
+        EXPECT_EQ(Channel[0], first) << c.what;
+        EXPECT_TRUE(ChannelPlaying(first)) << c.what;
+    }
 }
 
 TEST_F(MusicPlayer, MutedTrackComesInEarlyBeforeItsNextSection) {

@@ -83,10 +83,40 @@ TEST_F(MusicSong, NoteTableFollowsTheKeyboard) {
 
 TEST_F(MusicSong, TempoIsTheTimeOfTwoRows) {
     WriteSong("s", "[CHORDS]\n\"qqqq\"\n");
-    const int cases[][2] = {{250, 125}, {251, 125}, {1, 0}, {-251, -125}};
+    // Two rows are an eighth of a beat's bar: 400 beats a minute is a tempo
+    // of 30000 / 400 = 75, 20 beats a minute 30000 / 20 = 1500; a tempo
+    // beyond either end plays at that end.
+    const int cases[][2] = {{250, 125}, {251, 125}, {75, 37}, {1500, 750}, {74, 37}, {1501, 750},
+                            {1, 37}, {0, 37}, {-5, 37}, {-251, 37}, {INT32_MIN, 37}, {INT32_MAX, 750}};
     for (const auto& c : cases) {
         QevM_NewSong("s", 1, c[0]);
         EXPECT_EQ(QevM_Tempo, c[1]) << c[0];
+    }
+}
+
+// A tempo out of range neither races through the rows nor holds one for
+// days, and the row clock never wraps.
+TEST_F(MusicSong, OutOfRangeTempoKeepsTheMusicMoving) {
+    WriteSampleSet();
+    QevM_Load();
+    WriteSong("s", "[DRUMS]\nSTRETCH = FALSE\n\"1\"\n[CHORDS]\n\"qqqq\"\n");
+    struct Case { int tempo; int rowMs; };
+    for (Case c : {Case{-5, 37}, Case{INT32_MIN, 37}, Case{INT32_MAX, 750}}) {
+        headless::SetClock(1000);
+        QevM_NewSong("s", 1, c.tempo);
+        // Ticks every 16 ms, as the frame routine gives them, for 20 s:
+        // row r is due after 1250 + r x rowMs.
+        int rows = 0;
+        for (int ms = 1000; ms <= 21000; ms += 16) {
+            int before = QevM_RowAt + QevM_SongAt * 64;
+            TickAt(ms);
+            rows += QevM_RowAt + QevM_SongAt * 64 - before;
+        }
+        int due = (21000 - 1250) / c.rowMs + 1;
+        EXPECT_GE(rows, due - 1) << c.tempo;
+        EXPECT_LE(rows, due) << c.tempo;
+        EXPECT_GT(QevM_BeatAt, 21000 - c.rowMs) << c.tempo;
+        QevM_Stop();
     }
 }
 
@@ -94,15 +124,15 @@ TEST_F(MusicSong, MissingSongFileLeavesAPlayingSongAlone) {
     WriteSampleSet();
     QevM_Load();
     WriteSong("s", "[DRUMS]\n\"1\"\n[CHORDS]\n\"qqqq\"\n[BASS]\nSTRETCH = FALSE\n\"q\"\n");
-    QevM_NewSong("s", 1, 20);
+    QevM_NewSong("s", 1, 100);
     TickAt(1251);
-    TickAt(1261);
+    TickAt(1301);
     int beat = QevM_BeatAt;
     QevM_NewSong("nothere", 2, 500);
     EXPECT_EQ(QevM_Playing, 1);
     EXPECT_EQ(QevM_RowAt, 1);
     EXPECT_EQ(QevM_BeatAt, beat);
-    EXPECT_EQ(QevM_Tempo, 10);
+    EXPECT_EQ(QevM_Tempo, 50);
     EXPECT_EQ(QevM_Many[0], 1);
     EXPECT_EQ(QevM_Stretch[2], 0);
     EXPECT_EQ(QevM_SongSeed, 1);
@@ -225,10 +255,10 @@ TEST_F(MusicSong, ShortChordLeavesTheLastRowsWithoutRoot) {
     WriteSampleSet();
     QevM_Load();
     WriteSong("s", "[CHORDS]\n\"q2w\"\n[BASS]\nSTRETCH = FALSE\n\"q\"\n");
-    QevM_NewSong("s", 1, 20);
+    QevM_NewSong("s", 1, 100);
     QevM_Mute[2] = 0;
     for (int row = 0; row < 64; row++) {
-        auto ops = TickAt(1251 + 10 * row);
+        auto ops = TickAt(1251 + 50 * row);
         float rate = -1;
         for (const auto& op : ops)
             if (op.kind == headless::AU_RATE && op.channel == Channel[2]) rate = op.value;
@@ -258,9 +288,9 @@ TEST_F(MusicSong, EmptyTextsGiveSilentTracks) {
     WriteSampleSet();
     QevM_Load();
     WriteSong("s", "[DRUMS]\n\"\"\n[CHORDS]\n\"qqqq\"\n[MELODY]\n\"\"\"\"\n");
-    QevM_NewSong("s", 2, 20);
+    QevM_NewSong("s", 2, 100);
     for (float v : QevM_Pattern) EXPECT_EQ(v, 0.0f);
-    for (int row = 0; row < 70; row++) EXPECT_TRUE(Cues(TickAt(1251 + 10 * row)).empty()) << row;
+    for (int row = 0; row < 70; row++) EXPECT_TRUE(Cues(TickAt(1251 + 50 * row)).empty()) << row;
     EXPECT_EQ(QevM_SongAt, 1);
 }
 

@@ -215,3 +215,28 @@ TEST_F(Audio, ManyChannelsShareTheSources) {
         Delay(20);
     }
 }
+
+// A freed sound stops the channels that play it and can no longer be cued;
+// the live count follows loads and frees.
+TEST_F(Audio, FreeSoundStopsItsChannelsAndDropsIt) {
+    int live = headless::LiveSounds();
+    int a = Wav("a.wav", 16, 1, 8000, 8000);
+    int b = Wav("b.wav", 16, 1, 8000, 8000);
+    EXPECT_EQ(headless::LiveSounds(), live + 2);
+    int onA = CueSound(a), onB = CueSound(b);
+    ResumeChannel(onA);
+    ResumeChannel(onB);
+    ASSERT_TRUE(ChannelPlaying(onA));
+    FreeSound(a);
+    EXPECT_EQ(headless::LiveSounds(), live + 1);
+    EXPECT_FALSE(ChannelPlaying(onA));
+    EXPECT_TRUE(ChannelPlaying(onB));
+    EXPECT_EQ(SoundLength(a), 0);
+    CueSound(a, onA);
+    ResumeChannel(onA);
+    EXPECT_FALSE(ChannelPlaying(onA));
+    FreeSound(a);       // twice, and handles that never were, change nothing
+    FreeSound(0);
+    FreeSound(9999);
+    EXPECT_EQ(headless::LiveSounds(), live + 1);
+}

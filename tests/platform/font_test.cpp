@@ -115,3 +115,29 @@ TEST(Fonts, DefaultFontIsTheBuiltInOne) {
     SetFont(0);             // not a font: ignored
     EXPECT_EQ(GetFont(), f);
 }
+
+// A freed font names nothing: text drawn while it was current falls back to
+// the built-in font, and the live count follows loads and frees.
+TEST(Fonts, FreedFontFallsBackToTheBuiltInOne) {
+    std::string path = SystemFont();
+    if (path.empty()) GTEST_SKIP() << "no system TrueType font";
+    headless::UseHeadless();
+    PlatformInit();
+    int f = LoadFont(path, 24, true);
+    int g = LoadFont(path, 12, true);
+    SetFont(f);
+    EXPECT_EQ(TextHeight("x"), 24);
+    FreeFont(f);
+    EXPECT_EQ(TextHeight("x"), 8);      // the built-in font
+    SetFont(f);                         // no longer a font: ignored
+    EXPECT_NE(GetFont(), f);
+    int live = headless::LiveFonts();
+    FreeFont(GetFont());                // the built-in font stays
+    EXPECT_EQ(TextHeight("x"), 8);
+    EXPECT_EQ(headless::LiveFonts(), live);
+    FreeFont(g);
+    EXPECT_EQ(headless::LiveFonts(), live - 1);
+    LoadFont(path, 12, true);
+    EXPECT_EQ(headless::LiveFonts(), live);
+    PlatformShutdown();
+}

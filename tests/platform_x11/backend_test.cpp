@@ -256,15 +256,14 @@ TEST_F(RealWindow, ReopenedWindowDrawsAgain) {
     ExpectNear(f.At(199, 149), {255, 128, 0}, 0, "bottom-right corner of the new window");
 }
 
-// The desktop's quit command (a SIGTERM from the session) becomes a quit
-// request at the next pump.
-TEST_F(RealWindow, QuitCommandBecomesAQuitRequest) {
-    platform::InputState input;
-    backend->PumpEvents(input);
-    EXPECT_FALSE(input.quit);
-    ASSERT_EQ(raise(SIGTERM), 0);
-    backend->PumpEvents(input);
-    EXPECT_TRUE(input.quit);
+// SIGTERM and SIGINT are the platform's to catch (so the game can save
+// before it ends): the back-end keeps SDL from turning them into quit events.
+TEST_F(RealWindow, LeavesTheStopSignalsToThePlatform) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        struct sigaction now = {};
+        ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << sig;
+    }
 }
 
 //----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // strip, the blend modes with image alpha, a screenshot that survives a PNG
 // round trip, and the renderer's shortcuts leaving a mixed scene as it is.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -469,6 +470,33 @@ TEST_F(DrawOnWindow, ShortcutsKeepTheEdgesOfTurnedSprites) {
             for (int c = 0; c < 3; c++) farApart += std::abs(shots[0].rgba[i + c] - shots[1].rgba[i + c]) > 3;
     }
     EXPECT_EQ(farApart, 0);
+}
+
+// SIGTERM and SIGINT (logout, shutdown, Ctrl+C) do not end the process:
+// they become one quit request at the next snapshot and a stop that stays,
+// and the signals are the system's again once the platform shuts down.
+TEST_F(DrawOnWindow, StopSignalsBecomeAQuitRequestThatStays) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        if (sig != SIGTERM) {
+            PlatformShutdown();
+            PlatformInit();
+        }
+        PollEvents();
+        EXPECT_FALSE(AppTerminate()) << sig;
+        EXPECT_FALSE(StopRequested()) << sig;
+        ASSERT_EQ(raise(sig), 0);
+        EXPECT_TRUE(StopRequested()) << sig;
+        PollEvents();
+        EXPECT_TRUE(AppTerminate()) << sig;
+        PollEvents();
+        EXPECT_FALSE(AppTerminate()) << sig;     // reported once
+        EXPECT_TRUE(StopRequested()) << sig;     // and the stop stays
+    }
+    PlatformShutdown();
+    struct sigaction now = {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_FALSE(StopRequested());
 }
 
 }  // namespace

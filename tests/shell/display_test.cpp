@@ -1,5 +1,9 @@
 // Opening the display: the mode list, the size actually opened, the virtual
 // drawing space, full-screen depths, the font table and the first-run jingle.
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "scores/scores.h"
@@ -168,6 +172,37 @@ TEST_F(DisplayWithAssets, JingleVolumeIsAWideProduct) {
             volumes++;
         }
     EXPECT_EQ(volumes, 1);
+}
+
+// Resident memory of this process in bytes.
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    std::string statm = ReadWholeFile("/proc/self/statm");
+    if (std::sscanf(statm.c_str(), "%ld %ld", &pages, &resident) != 2) return 0;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Every display change loads fonts, images, sounds and music samples again;
+// what the change before loaded is freed, so twenty changes hold one set.
+TEST_F(DisplayWithAssets, RepeatedDisplayChangesHoldOneSetOfAssets) {
+    Change();
+    int images = headless::LiveImages(), fonts = headless::LiveFonts(), sounds = headless::LiveSounds();
+    EXPECT_GE(images, 13);      // 5 common and 8 of the game
+    EXPECT_GE(fonts, 40);
+    EXPECT_GE(sounds, 17);      // the jingle and both drum kits at least
+    // The draw calls the engine tests record would fill the memory otherwise.
+    headless::ClearDrawCalls();
+    [[maybe_unused]] long resident = ResidentBytes();
+    for (int i = 0; i < 20; i++) {
+        Change();
+        headless::ClearDrawCalls();
+    }
+    EXPECT_EQ(headless::LiveImages(), images);
+    EXPECT_EQ(headless::LiveFonts(), fonts);
+    EXPECT_EQ(headless::LiveSounds(), sounds);
+#ifndef __SANITIZE_ADDRESS__     // the address checker holds freed memory back on purpose
+    EXPECT_LT(ResidentBytes() - resident, 5L << 20);
+#endif
 }
 
 TEST_F(Display, ADisplayChangeKeepsTheGamesOfThisRun) {

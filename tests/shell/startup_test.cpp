@@ -1,5 +1,6 @@
 // Start-up's tables and defaults, the audio back-end choice, the log, the
 // whole program body on the headless back-end, and the exit screen's waits.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,27 @@ TEST_F(ExitScreen, WaitsForReleaseThenForANewInput) {
     }
 }
 
+// The wait for a new input naps 1 ms between polls instead of spinning:
+// on a clock that only sleeping moves, the time passed follows the polls.
+TEST_F(ExitScreen, TheWaitForANewInputSleepsBetweenPolls) {
+    headless::SetClockStep(0);
+    headless::ReleaseAll();
+    static int boundaries;
+    boundaries = 0;
+    Script([](int) {
+        if (++boundaries == 60) headless::Hold('C');
+    });
+    int32_t start = Millisecs();
+    EXPECT_EQ(RunFinish(), 0);
+    EXPECT_EQ(boundaries, 60);
+    // One pass of the first wait (16 ms), then about 1 ms for each of the
+    // nearly 60 polls of the second.
+    int32_t slept = Millisecs() - start;
+    EXPECT_GE(slept, 16 + 50);
+    EXPECT_LE(slept, 16 + 60);
+    Script(nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -345,6 +367,16 @@ TEST(LoadingHold, SleepsUntilTheDeadlineAndAnswersTheWindow) {
     PlatformShutdown();
 }
 
+// Runs the program body until it ends; its exit status.
+int RunGameMain() {
+    try {
+        GameMain();
+    } catch (const ProgramExit& e) {
+        return e.status;
+    }
+    return -1;
+}
+
 // The whole program body on the headless back-end: Esc held from the start
 // leaves the title at its first frame, and stays held through the exit
 // screen, so the program ends after the exit screen's first wait.
@@ -365,12 +397,7 @@ TEST(ProgramBody, StartsLoadsAndEndsThroughTheExitScreen) {
         presented = headless::FramesPresented();
         if (titleStart < 0 && flipped && AvailablePlayers == 4) titleStart = Millisecs();
     });
-    int status = -1;
-    try {
-        GameMain();
-    } catch (const ProgramExit& e) {
-        status = e.status;
-    }
+    int status = RunGameMain();
     headless::OnFrame(nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_GE(titleStart, 2500);
@@ -444,10 +471,7 @@ TEST(ProgramBody, ReadsTheSettingsFile) {
     headless::SetDisplayModes({{800, 600, 32, 60}, {1024, 768, 32, 60}});
     headless::SetClockStep(20);
     headless::Hold(KEY_ESCAPE);
-    try {
-        GameMain();
-    } catch (const ProgramExit&) {
-    }
+    RunGameMain();
     std::string log = ReadWholeFile(root + "Files/Debug.txt");
     EXPECT_NE(log.find("Loading\r\n\tReading Setup File\r\nSetting Audio Driver"), std::string::npos);
     EXPECT_NE(log.find("\tRequested Resolution : 1024x768\r\n"), std::string::npos);
@@ -455,6 +479,55 @@ TEST(ProgramBody, ReadsTheSettingsFile) {
     EXPECT_EQ(AuxDrivers[Options[14]], "Silent");
     PlatformShutdown();
     RemoveTestAppFolder(root);
+}
+
+// Logout, shutdown or Ctrl+C (a stop asked for by the system) on the title
+// or in a game: the settings and the scores are saved at once and the
+// program ends with status 0, without the exit screen and its waits. A
+// game in progress is not recorded, as with Alt+F4.
+TEST(ProgramBody, AStopFromTheSystemSavesAndEndsAtOnce) {
+    for (bool inGame : {false, true}) {
+        SCOPED_TRACE(inGame ? "in a game" : "on the title");
+        headless::UseHeadless();
+        std::string root = MakeTestAppFolder(false);
+        PlatformInit();
+        SetAppFolder(root);
+        headless::SetClockStep(20);
+        static bool wantGame;
+        static int titleFrames, gameFrames, afterStop, presented;
+        static bool stopped;
+        wantGame = inGame;
+        titleFrames = gameFrames = afterStop = presented = 0;
+        stopped = false;
+        // Counts the frames presented once loading is over (the title's and the game's).
+        headless::OnFrame([](int) {
+            if (stopped) afterStop++;
+            bool flipped = headless::FramesPresented() > presented;
+            presented = headless::FramesPresented();
+            if (AvailablePlayers != 4 || stopped || !flipped) return;
+            if (InGame == 1) gameFrames++;
+            else titleFrames++;
+            if (wantGame) headless::Hold(KEY_RETURN, InGame == 0 && titleFrames >= 5);
+            if ((wantGame ? gameFrames == 30 : titleFrames == 10) || titleFrames == 600) {
+                headless::ClearDrawCalls();
+                headless::RequestStop();
+                stopped = true;
+            }
+        });
+        int status = RunGameMain();
+        headless::OnFrame(nullptr);
+        EXPECT_EQ(status, 0);
+        ASSERT_TRUE(stopped);
+        EXPECT_LE(afterStop, 1);        // the frame that sees it ends the program
+        EXPECT_EQ(gameFrames, inGame ? 30 : 0);
+        for (const std::string& text : headless::TextsDrawn()) EXPECT_NE(text, "Thanks for Playing");
+        EXPECT_NE(ReadWholeFile(root + "Files/Setup.ini").find("[Graphics]"), std::string::npos);
+        std::string scores = ReadWholeFile(root + "Files/088/nuscores.dat");
+        EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 1) << "only the account line";
+        EXPECT_NE(ReadWholeFile(root + "Files/Debug.txt").find("Play again, soon!!\r\n"), std::string::npos);
+        PlatformShutdown();
+        RemoveTestAppFolder(root);
+    }
 }
 
 }  // namespace
