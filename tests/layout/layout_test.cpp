@@ -411,10 +411,7 @@ TEST_P(Layout, ExitScreen) {
         if (++boundary == 3) headless::Hold('Q');
     });
     headless::ClearDrawCalls();
-    try {
-        Finish();
-    } catch (const ProgramExit&) {
-    }
+    ExitStatusOf(Finish);
     auto texts = LastFrameTexts();
     ASSERT_EQ(texts.size(), 9u);
     EXPECT_EQ(Lines(LayoutFaults(texts)), "");

@@ -111,6 +111,11 @@ TEST_F(Startup, OpenALIsSetOnlyOnceEnabled) {
     EXPECT_EQ(CurrentAudioDriver(), "OpenAL");
 }
 
+// Runs the program body until it ends; its exit status.
+int RunGameMain() {
+    return ExitStatusOf([] { GameMain(); });
+}
+
 class ExitScreen : public ShellFixture {
 protected:
     void SetUp() override {
@@ -119,14 +124,7 @@ protected:
         BrLogo = CreateImage(32, 32, 1, 0);
     }
     // Runs Finish and returns its exit status.
-    int RunFinish() {
-        try {
-            Finish();
-        } catch (const ProgramExit& e) {
-            return e.status;
-        }
-        return -1;
-    }
+    int RunFinish() { return ExitStatusOf(Finish); }
 };
 
 TEST_F(ExitScreen, DrawsLogosAndTexts) {
@@ -287,10 +285,7 @@ protected:
     void Run() {
         headless::SetClockStep(20);
         headless::Hold(KEY_ESCAPE);
-        try {
-            GameMain();
-        } catch (const ProgramExit&) {
-        }
+        RunGameMain();
     }
 };
 
@@ -367,15 +362,6 @@ TEST(LoadingHold, SleepsUntilTheDeadlineAndAnswersTheWindow) {
     PlatformShutdown();
 }
 
-// Runs the program body until it ends; its exit status.
-int RunGameMain() {
-    try {
-        GameMain();
-    } catch (const ProgramExit& e) {
-        return e.status;
-    }
-    return -1;
-}
 
 // The whole program body on the headless back-end: Esc held from the start
 // leaves the title at its first frame, and stays held through the exit
@@ -443,10 +429,7 @@ TEST(ProgramBody, FindsControllersPluggedInBeforeTheStart) {
     for (int s = 0; s < 5; s++) Stick[s].clear(), StickBut[s] = StickHat[s] = StickOn[s] = 0;
     headless::SetClockStep(20);
     headless::Hold(KEY_ESCAPE);
-    try {
-        GameMain();
-    } catch (const ProgramExit&) {
-    }
+    RunGameMain();
     EXPECT_EQ(StickCount, 2);
     EXPECT_EQ(Stick[1], "Throttle");
     EXPECT_FLOAT_EQ(StickZ[1], -1);

@@ -39,6 +39,15 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes.str();
 }
 
+int ExitStatusOf(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const ProgramExit& e) {
+        return e.status;
+    }
+    return -1;
+}
+
 void ShellFixture::SetUp() {
     headless::UseHeadless();
     root = MakeTestAppFolder(CopyAssets());

@@ -33,6 +33,9 @@ std::string MakeTestAppFolder(bool copyAssets);
 void RemoveTestAppFolder(const std::string& path);
 // Reads a whole file; "" when it is missing.
 std::string ReadWholeFile(const std::string& path);
+// Runs body until the program ends (Finish, EndProgram); the exit status,
+// or -1 when body returned instead.
+int ExitStatusOf(const std::function<void()>& body);
 
 class ShellFixture : public ::testing::Test {
 protected:
