@@ -267,29 +267,32 @@ TEST_F(ExitScreen, TheWaitForANewInputSleepsBetweenPolls) {
 namespace {
 
 // Runs the whole program body on the headless back-end in a fresh
-// application folder: Esc held from the start ends it through the exit screen.
-class ProgramRun : public ::testing::Test {
+// application folder. The platform starts inside the body, as in the
+// program, so what a test sets up before Run is there from the start.
+class ProgramBody : public ::testing::Test {
 protected:
     std::string root;
     void SetUp() override {
         headless::UseHeadless();
         root = MakeTestAppFolder(false);
         ASSERT_FALSE(root.empty());
-        PlatformInit();
         SetAppFolder(root);
+        headless::SetClockStep(20);     // a slow machine: the engine test settles at once
     }
     void TearDown() override {
+        headless::OnFrame(nullptr);
         PlatformShutdown();
         RemoveTestAppFolder(root);
     }
-    void Run() {
-        headless::SetClockStep(20);
+    // Esc held from the start leaves the title at its first frame and stays
+    // held through the exit screen, so the program ends after its first wait.
+    int Run() {
         headless::Hold(KEY_ESCAPE);
-        RunGameMain();
+        return RunGameMain();
     }
 };
 
-TEST_F(ProgramRun, StartUpRemovesTheTemporariesOfInterruptedSaves) {
+TEST_F(ProgramBody, StartUpRemovesTheTemporariesOfInterruptedSaves) {
     const char* stale[] = {"Files/.Setup.ini.Ab3dE9", "Files/088/.nuscores.dat.x1Y2z3", "Files/088/.nuscores.dat.000000"};
     const char* kept[] = {
         "Files/.Setup.ini.bak",            // not six characters
@@ -311,7 +314,7 @@ TEST_F(ProgramRun, StartUpRemovesTheTemporariesOfInterruptedSaves) {
               std::string::npos);
 }
 
-TEST_F(ProgramRun, ASettingsFileBeyond64KBIsReadOnlyThatFar) {
+TEST_F(ProgramBody, ASettingsFileBeyond64KBIsReadOnlyThatFar) {
     // Width in the first line, a megabyte of comment lines, then a height.
     std::string bytes = "Width=1024\r\n";
     while (bytes.size() < (1u << 20)) bytes += "; a comment line to make the file long\r\n";
@@ -326,7 +329,7 @@ TEST_F(ProgramRun, ASettingsFileBeyond64KBIsReadOnlyThatFar) {
     EXPECT_NE(log.find("\tRequested Resolution : 1024x600\r\n"), std::string::npos);
 }
 
-TEST_F(ProgramRun, VolumesOutOfRangeStartAndAreSavedInRange) {
+TEST_F(ProgramBody, VolumesOutOfRangeStartAndAreSavedInRange) {
     ASSERT_TRUE(WriteFileAtomic(root + "Files/Setup.ini", "[Audio]\r\nMaster = 999\r\nSound = 2147483647\r\n"));
     Run();
     EXPECT_EQ(Options[11], 100);
@@ -366,13 +369,7 @@ TEST(LoadingHold, SleepsUntilTheDeadlineAndAnswersTheWindow) {
 // The whole program body on the headless back-end: Esc held from the start
 // leaves the title at its first frame, and stays held through the exit
 // screen, so the program ends after the exit screen's first wait.
-TEST(ProgramBody, StartsLoadsAndEndsThroughTheExitScreen) {
-    headless::UseHeadless();
-    std::string root = MakeTestAppFolder(false);
-    PlatformInit();
-    SetAppFolder(root);
-    headless::SetClockStep(20);     // a slow machine: the engine test settles at once
-    headless::Hold(KEY_ESCAPE);
+TEST_F(ProgramBody, StartsLoadsAndEndsThroughTheExitScreen) {
     // The first frame presented once loading has finished is the title's.
     static int32_t titleStart;
     static int presented;
@@ -383,7 +380,7 @@ TEST(ProgramBody, StartsLoadsAndEndsThroughTheExitScreen) {
         presented = headless::FramesPresented();
         if (titleStart < 0 && flipped && AvailablePlayers == 4) titleStart = Millisecs();
     });
-    int status = RunGameMain();
+    int status = Run();
     headless::OnFrame(nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_GE(titleStart, 2500);
@@ -405,15 +402,12 @@ TEST(ProgramBody, StartsLoadsAndEndsThroughTheExitScreen) {
     EXPECT_EQ(setup.rfind("[Graphics]\r\nFullscreen = False\r\nGFX Engine = OpenGL\r\nWidth=800\r\nHeight=600\r\n", 0), 0u);
     EXPECT_NE(setup.find("Key=0,38\r\n"), std::string::npos);
     EXPECT_EQ(FileType(root + "Files/088/crash.dat"), FILETYPE_NONE);
-    PlatformShutdown();
-    RemoveTestAppFolder(root);
 }
 
 // Pads plugged in before the program starts are found by the start-up scan,
 // which runs before any input has been read; what their axes and hat read
 // then is their rest.
-TEST(ProgramBody, FindsControllersPluggedInBeforeTheStart) {
-    headless::UseHeadless();
+TEST_F(ProgramBody, FindsControllersPluggedInBeforeTheStart) {
     headless::Joy throttle;
     throttle.name = "Throttle";
     throttle.axis[2] = -1;
@@ -422,14 +416,9 @@ TEST(ProgramBody, FindsControllersPluggedInBeforeTheStart) {
     hatOff.hat = 0.5f;
     hatOff.buttonMask = 0x3F;
     headless::SetJoysticks({throttle, hatOff});
-    std::string root = MakeTestAppFolder(false);
-    PlatformInit();
-    SetAppFolder(root);
     StickCount = 0;
     for (int s = 0; s < 5; s++) Stick[s].clear(), StickBut[s] = StickHat[s] = StickOn[s] = 0;
-    headless::SetClockStep(20);
-    headless::Hold(KEY_ESCAPE);
-    RunGameMain();
+    Run();
     EXPECT_EQ(StickCount, 2);
     EXPECT_EQ(Stick[1], "Throttle");
     EXPECT_FLOAT_EQ(StickZ[1], -1);
@@ -440,35 +429,25 @@ TEST(ProgramBody, FindsControllersPluggedInBeforeTheStart) {
     EXPECT_EQ(StickOn[1], 1);
     EXPECT_EQ(StickOn[2], 1);
     EXPECT_EQ(StickOn[3], 0);
-    PlatformShutdown();
-    RemoveTestAppFolder(root);
 }
 
 // A settings file present at start is read and logged.
-TEST(ProgramBody, ReadsTheSettingsFile) {
-    headless::UseHeadless();
-    std::string root = MakeTestAppFolder(false);
-    PlatformInit();
-    SetAppFolder(root);
+TEST_F(ProgramBody, ReadsTheSettingsFile) {
     WriteFileAtomic(root + "Files/Setup.ini", "[Graphics]\r\nWidth=1024\r\nHeight=768\r\n[Audio]\r\nAudioDriver = Silent\r\n");
     headless::SetDisplayModes({{800, 600, 32, 60}, {1024, 768, 32, 60}});
-    headless::SetClockStep(20);
-    headless::Hold(KEY_ESCAPE);
-    RunGameMain();
+    Run();
     std::string log = ReadWholeFile(root + "Files/Debug.txt");
     EXPECT_NE(log.find("Loading\r\n\tReading Setup File\r\nSetting Audio Driver"), std::string::npos);
     EXPECT_NE(log.find("\tRequested Resolution : 1024x768\r\n"), std::string::npos);
     EXPECT_EQ(MyScrw, 1024);
     EXPECT_EQ(AuxDrivers[Options[14]], "Silent");
-    PlatformShutdown();
-    RemoveTestAppFolder(root);
 }
 
 // Logout, shutdown or Ctrl+C (a stop asked for by the system) on the title
 // or in a game: the settings and the scores are saved at once and the
 // program ends with status 0, without the exit screen and its waits. A
 // game in progress is not recorded, as with Alt+F4.
-TEST(ProgramBody, AStopFromTheSystemSavesAndEndsAtOnce) {
+TEST(ProgramStop, AStopFromTheSystemSavesAndEndsAtOnce) {
     for (bool inGame : {false, true}) {
         SCOPED_TRACE(inGame ? "in a game" : "on the title");
         headless::UseHeadless();
