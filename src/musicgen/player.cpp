@@ -14,7 +14,7 @@ int QevM_inst[50];
 int QevM_PatternHave[5];
 int QevM_PatternUse[5];
 int QevM_Playing;
-int QevM_BeatAt;
+int64_t QevM_BeatAt;
 int QevM_Tempo;
 int QevM_RowAt;
 int QevM_PatternAt;
@@ -64,6 +64,15 @@ bool TrackSilent(int t, int stage) {
     return !early;
 }
 
+// The time the row after this one is due. A tempo of 0 or below leaves it
+// behind the clock, so every tick plays a row; in 64 bits that takes
+// billions of rows to reach the bottom of the range, where it then stays.
+int64_t NextBeat(int64_t beat, int tempo) {
+    int64_t next;
+    if (__builtin_add_overflow(beat, int64_t(tempo), &next)) return tempo < 0 ? INT64_MIN : INT64_MAX;
+    return next;
+}
+
 // Starts one note of track t on a fresh channel; the track is monophonic.
 void PlayNote(int t, int sample, float pan, bool setPan, float rate, bool setRate, float volume) {
     // A sample that never loaded is a rest, so the previous note rings on.
@@ -85,7 +94,8 @@ void QevM_CreateTables() {
     std::fill(std::begin(QevM_inst), std::end(QevM_inst), 0);
     std::fill(std::begin(QevM_PatternHave), std::end(QevM_PatternHave), 0);
     std::fill(std::begin(QevM_PatternUse), std::end(QevM_PatternUse), 0);
-    QevM_Playing = QevM_BeatAt = QevM_Tempo = QevM_RowAt = QevM_PatternAt = QevM_SongAt = 0;
+    QevM_Playing = QevM_Tempo = QevM_RowAt = QevM_PatternAt = QevM_SongAt = 0;
+    QevM_BeatAt = 0;
     QevM_Chord.clear();
     QevM_StereoSeperation = 0;
     std::fill(std::begin(QevM_Pattern), std::end(QevM_Pattern), 0.0f);
@@ -112,8 +122,8 @@ int QevM_Load() {
 // Plays the next row once it is due; idle costs one flag test.
 int QevM_Play() {
     if (QevM_Playing == 0) return 0;
-    if (Millisecs() <= QevM_BeatAt) return 0;
-    QevM_BeatAt += QevM_Tempo;
+    if (int64_t(Millisecs()) <= QevM_BeatAt) return 0;
+    QevM_BeatAt = NextBeat(QevM_BeatAt, QevM_Tempo);
     QevM_RowAt++;
     if (QevM_RowAt >= 64) {
         QevM_RowAt = 0;

@@ -20,12 +20,6 @@ std::string QevM_BassBeat, QevM_MelodyBeat, QevM_MelodyBeatB;
 namespace {
 
 const int MaxEntries = 998;
-// The tempo is the time of two rows. A chord lasts 16 rows, one bar of four
-// beats, so a beat is two tempos long: 75..1500 ms is 400 down to 20 beats
-// a minute. Outside that, a negative time would run the rows back in time
-// and a huge one would hold a row for days.
-const int FastestTempo = 75;
-const int SlowestTempo = 1500;
 const char* const Headers[5] = {"[DRUMS", "[CHORDS", "[BASS", "[MELODY", "[ACCOMPANY"};
 
 // Shifted in unsigned arithmetic: the seed may be any int (the clock, too).
@@ -148,10 +142,10 @@ int QevM_NewSong(const std::string& name, int seed, int tempo) {
     QevM_StereoSeperation = 0.3f;
     QevM_Chord.clear();
     QevM_SongAt = QevM_PatternAt = QevM_RowAt = -1;
-    QevM_Tempo = Limit(tempo, FastestTempo, SlowestTempo) / 2;
+    QevM_Tempo = tempo / 2;     // the tempo is the time of two rows; any int
     for (int i = 0; i < 20; i++) QevM_MuteAhead[i] = Rand(0, 1);
     QevM_NextPattern();
-    QevM_BeatAt = Millisecs() + 250;
+    QevM_BeatAt = int64_t(Millisecs()) + 250;
     QevM_Playing = 1;
     return 0;
 }

@@ -2,6 +2,7 @@
 // and the pattern builder) and read by its tests. Not part of its face.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Samples: kit A n at n, kit B at 10 + n, bass 20 + n, lead 30 + n,
@@ -11,8 +12,10 @@ extern int QevM_PatternHave[5];     // 1..3: highest bass, lead, accompaniment n
 extern int QevM_PatternUse[5];      // 1..3: instruments of the current section
 
 extern int QevM_Playing;
-extern int QevM_BeatAt;             // clock time after which the next row is due
-extern int QevM_Tempo;              // ms per row
+// Clock time after which the next row is due; 64 bits, so no tempo can
+// run it out of range.
+extern int64_t QevM_BeatAt;
+extern int QevM_Tempo;              // ms per row, any int (0 or below: a row every tick)
 extern int QevM_RowAt;              // 0..63, -1 before the first row
 extern int QevM_PatternAt;          // pattern within the section, from 1
 extern int QevM_SongAt;             // patterns over the whole song, from 0

@@ -1,5 +1,6 @@
 // song_test.cpp - song file reading, seeded section choices, stretching and
 // the pattern grid.
+#include <ostream>
 #include <vector>
 
 #include "music_fixture.h"
@@ -81,44 +82,53 @@ TEST_F(MusicSong, NoteTableFollowsTheKeyboard) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(QevM_NoteVal(c.c), c.rate) << '"' << c.c << '"';
 }
 
-TEST_F(MusicSong, TempoIsTheTimeOfTwoRows) {
-    WriteSong("s", "[CHORDS]\n\"qqqq\"\n");
-    // Two rows are an eighth of a beat's bar: 400 beats a minute is a tempo
-    // of 30000 / 400 = 75, 20 beats a minute 30000 / 20 = 1500; a tempo
-    // beyond either end plays at that end.
-    const int cases[][2] = {{250, 125}, {251, 125}, {75, 37}, {1500, 750}, {74, 37}, {1501, 750},
-                            {1, 37}, {0, 37}, {-5, 37}, {-251, 37}, {INT32_MIN, 37}, {INT32_MAX, 750}};
-    for (const auto& c : cases) {
-        QevM_NewSong("s", 1, c[0]);
-        EXPECT_EQ(QevM_Tempo, c[1]) << c[0];
-    }
-}
+// A song's tempo, the time of a row it gives (half of it, the division
+// going toward zero), and how many rows 2000 ticks play: a tick every 10 ms
+// from clock 1010 to 21000, the song started at 1000, so row n is due after
+// 1250 + n x rowMs and at most one row plays per tick. The 1975 ticks past
+// 1250 (1260 ... 21000) play a row each while rows come at least that
+// often; a slower row time plays rows n = 0 .. (21000 - 1 - 1250) / rowMs.
+struct TempoCase {
+    const char* name;
+    int tempo;
+    int rowMs;
+    int rows;
+};
 
-// A tempo out of range neither races through the rows nor holds one for
-// days, and the row clock never wraps.
-TEST_F(MusicSong, OutOfRangeTempoKeepsTheMusicMoving) {
+void PrintTo(const TempoCase& c, std::ostream* os) { *os << "tempo " << c.tempo; }
+
+class Tempos : public MusicSong, public ::testing::WithParamInterface<TempoCase> {};
+
+TEST_P(Tempos, RowTimeIsHalfTheTempoAndTicksPlayOneRowAtMost) {
+    const TempoCase& c = GetParam();
     WriteSampleSet();
     QevM_Load();
     WriteSong("s", "[DRUMS]\nSTRETCH = FALSE\n\"1\"\n[CHORDS]\n\"qqqq\"\n");
-    struct Case { int tempo; int rowMs; };
-    for (Case c : {Case{-5, 37}, Case{INT32_MIN, 37}, Case{INT32_MAX, 750}}) {
-        headless::SetClock(1000);
-        QevM_NewSong("s", 1, c.tempo);
-        // Ticks every 16 ms, as the frame routine gives them, for 20 s:
-        // row r is due after 1250 + r x rowMs.
-        int rows = 0;
-        for (int ms = 1000; ms <= 21000; ms += 16) {
-            int before = QevM_RowAt + QevM_SongAt * 64;
-            TickAt(ms);
-            rows += QevM_RowAt + QevM_SongAt * 64 - before;
-        }
-        int due = (21000 - 1250) / c.rowMs + 1;
-        EXPECT_GE(rows, due - 1) << c.tempo;
-        EXPECT_LE(rows, due) << c.tempo;
-        EXPECT_GT(QevM_BeatAt, 21000 - c.rowMs) << c.tempo;
-        QevM_Stop();
+    QevM_NewSong("s", 1, c.tempo);
+    EXPECT_EQ(QevM_Tempo, c.rowMs);
+    int rows = 0;
+    for (int ms = 1010; ms <= 21000; ms += 10) {
+        int64_t before = QevM_RowAt + int64_t(QevM_SongAt) * 64;
+        TickAt(ms);
+        int64_t played = QevM_RowAt + int64_t(QevM_SongAt) * 64 - before;
+        ASSERT_GE(played, 0);
+        ASSERT_LE(played, 1) << "at " << ms;
+        rows += int(played);
     }
+    EXPECT_EQ(rows, c.rows);
+    // Every row moved the due time on by one row time, without wrapping.
+    EXPECT_EQ(QevM_BeatAt, 1250 + int64_t(c.rows) * c.rowMs);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Tempos,
+    ::testing::Values(TempoCase{"T250", 250, 125, 158}, TempoCase{"T251", 251, 125, 158},
+                      TempoCase{"T100", 100, 50, 395}, TempoCase{"T3000", 3000, 1500, 14},
+                      TempoCase{"T20", 20, 10, 1975}, TempoCase{"T1", 1, 0, 1975}, TempoCase{"T0", 0, 0, 1975},
+                      TempoCase{"Minus5", -5, -2, 1975}, TempoCase{"Minus251", -251, -125, 1975},
+                      TempoCase{"IntMin", INT32_MIN, -1073741824, 1975},
+                      TempoCase{"IntMax", INT32_MAX, 1073741823, 1}),
+    [](const ::testing::TestParamInfo<TempoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MusicSong, MissingSongFileLeavesAPlayingSongAlone) {
     WriteSampleSet();
@@ -127,7 +137,7 @@ TEST_F(MusicSong, MissingSongFileLeavesAPlayingSongAlone) {
     QevM_NewSong("s", 1, 100);
     TickAt(1251);
     TickAt(1301);
-    int beat = QevM_BeatAt;
+    int64_t beat = QevM_BeatAt;
     QevM_NewSong("nothere", 2, 500);
     EXPECT_EQ(QevM_Playing, 1);
     EXPECT_EQ(QevM_RowAt, 1);
