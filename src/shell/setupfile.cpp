@@ -9,10 +9,6 @@
 
 namespace {
 
-// Only the first 64 KB of the file are read: a settings file is a few hundred
-// bytes, and a runaway one must not slow the start or fill the memory.
-constexpr size_t SetupFileLimit = 64 * 1024;
-
 // A volume line's percentage: the sliders' range 0..100, whatever was typed.
 int VolumePercent(const std::string& value) { return Limit(SafeAbs(ReadInt(value)), 0, 100); }
 
@@ -72,21 +68,13 @@ bool ReadSetupText(const std::string& bytes) {
     return namedDriver;
 }
 
-// Reads "Setup.ini" from "Files/", up to SetupFileLimit bytes; a line cut by
-// the limit goes with the rest, so no half value is applied.
+// Reads "Setup.ini" from "Files/" to its end.
 bool ReadSetupFile() {
     std::string path = FilesPath + "Setup.ini";
     std::string bytes;
-    if (FileType(path) != FILETYPE_FILE || !ReadFileBytes(path, bytes, SetupFileLimit + 1)) return false;
+    if (FileType(path) != FILETYPE_FILE || !ReadFileBytes(path, bytes)) return false;
     Debug("\tReading Setup File");
-    bool cut = bytes.size() > SetupFileLimit;
-    if (cut) {
-        size_t end = bytes.find_last_of(std::string("\n\0", 2), SetupFileLimit - 1);
-        bytes.resize(end == std::string::npos ? 0 : end + 1);
-    }
-    bool namedDriver = ReadSetupText(bytes);
-    if (cut) Debug("\tSetup.ini is longer than 64 KB; the rest was ignored");
-    return namedDriver;
+    return ReadSetupText(bytes);
 }
 
 // The settings file as the writer lays it out (lines end in CR LF).

@@ -132,7 +132,7 @@ int Debug(const std::string& text);
 // Reads "Setup.ini" bytes into Options/KeyV; returns whether an AUDIODRIVER
 // line was seen.
 bool ReadSetupText(const std::string& bytes);
-// Reads the first 64 KB of "Setup.ini" in "Files/" when it is there; returns
+// Reads "Setup.ini" in "Files/" to its end when it is there; returns
 // whether an AUDIODRIVER line was seen.
 bool ReadSetupFile();
 std::string SetupText();                // what SaveIni writes

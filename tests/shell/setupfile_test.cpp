@@ -2,6 +2,8 @@
 // forgiving reader's cases.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/shell_fixture.h"
 
 namespace {
@@ -126,43 +128,40 @@ std::string PaddedSetup(size_t paddedTo, const std::string& last) {
 }
 
 struct LongFileCase {
-    const char* what;
-    std::string bytes;
-    int height;         // Options[6] after reading
-    bool noticed;       // the log says the rest was ignored
+    const char* name;
+    size_t padding;     // bytes before the last line
+    const char* last;
 };
 
-TEST_F(SetupFile, OnlyTheFirst64KBAreRead) {
-    const size_t limit = 64 * 1024;
-    const LongFileCase cases[] = {
-        {"short file", "Width=1024\r\nHeight=768\r\n", 768, false},
-        {"last line ends at the limit", PaddedSetup(limit - 12, "Height=768\r\n"), 768, false},
-        {"last line without end at the limit", PaddedSetup(limit - 10, "Height=768"), 768, false},
-        {"line cut by the limit", PaddedSetup(limit - 5, "Height=768\r\n"), 600, true},
-        {"line beyond the limit", PaddedSetup(limit + 40, "Height=768\r\n"), 600, true},
-        {"one megabyte", PaddedSetup(1 << 20, "Height=768\r\n"), 600, true},
-    };
-    for (const LongFileCase& c : cases) {
-        CloseLog();
-        std::string log = FilesPath + "Debug.txt";
-        DeleteFile(log);
-        EnterFilesFolder();
-        EnterGameFolder();
-        Options[5] = 800;
-        Options[6] = 600;
-        ASSERT_TRUE(WriteFileAtomic(FilesPath + "Setup.ini", c.bytes));
-        EXPECT_FALSE(ReadSetupFile()) << c.what;
-        EXPECT_EQ(Options[5], 1024) << c.what;
-        EXPECT_EQ(Options[6], c.height) << c.what;
-        std::string text = LogText();
-        const std::string notice = "\tSetup.ini is longer than 64 KB; the rest was ignored\r\n";
-        size_t at = text.find(notice);
-        EXPECT_EQ(at != std::string::npos, c.noticed) << c.what;
-        if (at != std::string::npos) {
-            EXPECT_EQ(text.find(notice, at + 1), std::string::npos) << "logged once";
-        }
-    }
+// The last line is shown with its line end spelled out.
+void PrintTo(const LongFileCase& c, std::ostream* os) {
+    std::string last = c.last;
+    if (last.size() >= 2 && last.compare(last.size() - 2, 2, "\r\n") == 0) last.replace(last.size() - 2, 2, "\\r\\n");
+    *os << c.padding << " bytes, then \"" << last << '"';
 }
+
+class LongSetupFiles : public SetupFile, public ::testing::WithParamInterface<LongFileCase> {};
+
+// However long the file, its last line counts: it is read to its end.
+TEST_P(LongSetupFiles, AreReadToTheirLastLine) {
+    const LongFileCase& c = GetParam();
+    Options[5] = 800;
+    Options[11] = 50;
+    ASSERT_TRUE(WriteFileAtomic(FilesPath + "Setup.ini", PaddedSetup(c.padding, c.last)));
+    EXPECT_FALSE(ReadSetupFile());
+    EXPECT_EQ(Options[5], 1024);
+    EXPECT_EQ(Options[11], 77);
+    EXPECT_NE(LogText().find("\tReading Setup File\r\n"), std::string::npos);
+    SaveIni();
+    EXPECT_NE(FilesFile("Setup.ini").find("\r\nMaster = 77\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongSetupFiles,
+                         ::testing::Values(LongFileCase{"Short", 20, "Master = 77\r\n"},
+                                           LongFileCase{"Past64KB", 64 * 1024 - 5, "Master = 77\r\n"},
+                                           LongFileCase{"OneMegabyte", 1 << 20, "Master = 77\r\n"},
+                                           LongFileCase{"OneMegabyteLastLineUnended", 1 << 20, "Master = 77"}),
+                         [](const ::testing::TestParamInfo<LongFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SetupFile, ReaderLogsItsNotices) {
     ReadSetupText("Fullscreen=on\nGFX Engine=DX9\nGFXEngine=dx7\nESS");

@@ -314,19 +314,20 @@ TEST_F(ProgramBody, StartUpRemovesTheTemporariesOfInterruptedSaves) {
               std::string::npos);
 }
 
-TEST_F(ProgramBody, ASettingsFileBeyond64KBIsReadOnlyThatFar) {
-    // Width in the first line, a megabyte of comment lines, then a height.
+TEST_F(ProgramBody, AMegabyteSettingsFileIsReadToItsLastLine) {
+    // Width in the first line, a megabyte of comment lines, then a height
+    // and a volume.
     std::string bytes = "Width=1024\r\n";
     while (bytes.size() < (1u << 20)) bytes += "; a comment line to make the file long\r\n";
-    bytes += "Height=768\r\n";
+    bytes += "Height=768\r\nMaster = 77\r\n";
     ASSERT_TRUE(WriteFileAtomic(root + "Files/Setup.ini", bytes));
     headless::SetDisplayModes({{800, 600, 32, 60}, {1024, 768, 32, 60}});
     Run();
     std::string log = ReadWholeFile(root + "Files/Debug.txt");
-    EXPECT_NE(log.find("\tReading Setup File\r\n\tSetup.ini is longer than 64 KB; the rest was ignored\r\n"
-                       "Setting Audio Driver"),
-              std::string::npos);
-    EXPECT_NE(log.find("\tRequested Resolution : 1024x600\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\tReading Setup File\r\nSetting Audio Driver"), std::string::npos);
+    EXPECT_NE(log.find("\tRequested Resolution : 1024x768\r\n"), std::string::npos);
+    EXPECT_EQ(Options[11], 77);
+    EXPECT_NE(ReadWholeFile(root + "Files/Setup.ini").find("\r\nMaster = 77\r\n"), std::string::npos);
 }
 
 TEST_F(ProgramBody, VolumesOutOfRangeStartAndAreSavedInRange) {
