@@ -3,6 +3,9 @@
 // buttons. Each draws itself and handles the mouse in the same call.
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "shell/shell.h"
 
 namespace {
@@ -20,6 +23,14 @@ constexpr int BindingSize = 48;
 
 // a mod n kept in 0..n-1, so a stray negative slot value still lands on a state.
 int Wrap(int a, int n) { return ((a % n) + n) % n; }
+
+// Where a slider's knob sits. A volume from the settings file may be any
+// int, so the sum is taken in 64 bits and a knob far off the track stays
+// far off it rather than wrapping round onto the screen.
+int KnobX(int x, int value) {
+    int64_t at = int64_t(x) + value - 9;
+    return int(std::clamp<int64_t>(at, INT32_MIN, INT32_MAX));
+}
 
 // What a binding button shows for a binding: icon frame and where its caption sits.
 struct BindingLook {
@@ -87,7 +98,7 @@ int OptionSlider(int value, int x, int y, const std::string& label) {
     drawimg(CommonIcons, x + 48, y, IconFrameTrackRight, 1);
     SetCol(255, 80, 80);
     SetSize(1, 1.5f);
-    drawimg(CommonIcons, x + value - 9, y, IconFrameKnob, 1);
+    drawimg(CommonIcons, KnobX(x, value), y, IconFrameKnob, 1);
     SetCol(80, 180, 255);
     if (Mousein(x - 2, y - 4, 100, 24) && MouseDown(1)) value = mx - (x - 2);
     SetSize(1);

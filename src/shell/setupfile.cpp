@@ -9,9 +9,6 @@
 
 namespace {
 
-// A volume line's percentage: the sliders' range 0..100, whatever was typed.
-int VolumePercent(const std::string& value) { return Limit(SafeAbs(ReadInt(value)), 0, 100); }
-
 // Applies one key = value pair; returns true for an AUDIODRIVER line.
 bool ApplySetting(const std::string& name, const std::string& value) {
     if (name == "AUDIODRIVER") {
@@ -46,11 +43,13 @@ bool ApplySetting(const std::string& name, const std::string& value) {
         int code = SafeAbs(ReadInt(SplitText(value, ",", 2)));
         if (slot < 100) KeyV[slot] = code;
     } else if (name == "MASTER") {
-        Options[11] = VolumePercent(value);
+        // Volumes keep whatever was typed, 150 included: the sliders snap
+        // them once the panel runs, and every volume product is wide enough.
+        Options[11] = SafeAbs(ReadInt(value));
     } else if (name == "SOUND") {
-        Options[12] = VolumePercent(value);
+        Options[12] = SafeAbs(ReadInt(value));
     } else if (name == "MUSIC") {
-        Options[13] = VolumePercent(value);
+        Options[13] = SafeAbs(ReadInt(value));
     }
     return false;
 }

@@ -1,4 +1,6 @@
 // player_test.cpp - the music player's samples, tick timing, mixing and stop.
+#include <cmath>
+
 #include "music_fixture.h"
 
 namespace {
@@ -199,6 +201,23 @@ TEST_F(MusicPlayer, MusicVolumeZeroStillTakesChannels) {
     auto ops = TickAt(RowTime(0));
     ASSERT_EQ(Cues(ops).size(), 1u);
     EXPECT_FLOAT_EQ(OpsOn(ops, Channel[0], headless::AU_VOLUME).at(0).value, 0.0f);
+}
+
+// The settings file may hold any volume: the tick's gain is the 64-bit
+// product of master and music over 100 x 100 (100 x 200 for the
+// accompaniment), finite and not negative even at the int limits.
+TEST_F(MusicPlayer, VolumesAtTheIntLimitsGiveAFiniteGain) {
+    StartByHand("qqqq");
+    ReadSetupText("Master = 2147483647\r\nMusic = -2147483648\r\n");
+    for (int t = 0; t < 5; t++) QevM_Pattern[t * 70] = 1;
+    auto ops = TickAt(RowTime(0));
+    const double product = 2147483647.0 * 2147483647.0;
+    for (int t = 0; t < 5; t++) {
+        auto vols = OpsOn(ops, Channel[t], headless::AU_VOLUME);
+        ASSERT_EQ(vols.size(), 1u) << t;
+        EXPECT_TRUE(std::isfinite(vols[0].value)) << t;
+        EXPECT_FLOAT_EQ(vols[0].value, float(product / 100 / (t == 4 ? 200 : 100))) << t;
+    }
 }
 
 TEST_F(MusicPlayer, ANewNoteCutsTheTracksPreviousOneOnlyWhileItSounds) {

@@ -3,6 +3,10 @@
 // driver button and the controller list, run through the frame routine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+
 #include "settings/settings.h"
 #include "support/shell_fixture.h"
 
@@ -375,6 +379,55 @@ TEST_F(Settings, SliderValuesSnapAtBothEnds) {
         EXPECT_EQ(Options[12], stored[i]) << at[i];
     }
 }
+
+// A master volume as the settings file gives it, and what the slider makes
+// of it once the panel runs: the knob stands at the value, the caption
+// shows it, and the snap stores above 94 as 100 and below 6 as 0.
+struct SliderStart {
+    const char* name;
+    const char* line;
+    int read;
+    int stored;
+};
+
+void PrintTo(const SliderStart& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+
+class SlidersOnFileVolumes : public Settings, public ::testing::WithParamInterface<SliderStart> {};
+
+TEST_P(SlidersOnFileVolumes, SnapOnlyOnceThePanelRuns) {
+    const SliderStart& c = GetParam();
+    ReadSetupText(std::string("Master = ") + c.line);
+    RunFrames(3);
+    EXPECT_EQ(Options[11], c.read) << "the hidden panel leaves it alone";
+
+    OptionScreen = 1;
+    Frame();
+    EXPECT_NE(FindText("Master Volume : " + std::to_string(c.read)), nullptr);
+    const DrawCall* knob = nullptr;
+    for (const DrawCall& call : headless::DrawCalls())
+        if (call.op == headless::OP_IMAGE && call.frame == 23 && !knob) knob = &call;
+    ASSERT_NE(knob, nullptr);
+    // Frame 23 at (1000 + value - 9, y), 16 wide: the call names its centre.
+    // A knob beyond the range of an int stays at its far end.
+    int64_t left = std::min<int64_t>(1000 + int64_t(c.read) - 9, INT32_MAX);
+    EXPECT_FLOAT_EQ(knob->x, float(left) + 8);
+    EXPECT_EQ(Options[11], c.stored);
+
+    RunFrames(9);
+    ASSERT_EQ(optin, 20);
+    Frame();
+    EXPECT_EQ(Options[11], c.stored);
+    EXPECT_NE(FindText("Master Volume : " + std::to_string(c.stored)), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SlidersOnFileVolumes,
+                         ::testing::Values(SliderStart{"Above100", "150", 150, 100},
+                                           SliderStart{"IntMax", "2147483647", 2147483647, 100},
+                                           SliderStart{"IntMin", "-2147483648", 2147483647, 100},
+                                           SliderStart{"NinetyFive", "95", 95, 100},
+                                           SliderStart{"Middle", "50", 50, 50}, SliderStart{"Seven", "-7", 7, 7},
+                                           SliderStart{"Five", "5", 5, 0}),
+                         [](const ::testing::TestParamInfo<SliderStart>& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, AClickOnAControllerSwitchesItOffAndOnAgain) {
     headless::SetJoysticks({headless::Joy{}});

@@ -2,6 +2,7 @@
 // forgiving reader's cases.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "support/shell_fixture.h"
@@ -81,15 +82,6 @@ const ReadCase kReadCases[] = {
     {"width trailing comment", "Width=1024 ; big", 5, 1024},
     {"huge width saturates", "Width=-99999999999", 5, 2147483647},
     {"later line wins", "Height=480\nHeight=720", 6, 720},
-    {"master", "Master = 75", 11, 75},
-    {"master at the top", "Master = 100", 11, 100},
-    {"master far above the top", "Master = 999", 11, 100},
-    {"sound above the top", "Sound = 250", 12, 100},
-    {"sound at the 32-bit limit", "Sound = 2147483647", 12, 100},
-    {"sound beyond 32 bits", "Sound = 99999999999", 12, 100},
-    {"music negative", "Music = -30", 13, 30},
-    {"music most negative", "Music = -2147483648", 13, 100},
-    {"music off", "Music = 0", 13, 0},
     {"key", "Key=12,65", -1 - 12, 65},
     {"key signs dropped", "Key=-3,-40", -1 - 3, 40},
     {"key without comma", "Key=42", -1 - 42, 42},
@@ -113,11 +105,59 @@ TEST_F(SetupFile, ReaderCases) {
     }
 }
 
-TEST_F(SetupFile, VolumesOutOfRangeAreWrittenBackInRange) {
-    ReadSetupText("Master = 999\r\nSound = 2147483647\r\nMusic = -40\r\n");
+// A volume line's value, and what every volume becomes when all three lines
+// hold it: the absolute value of the number read, with no range limit.
+struct VolumeCase {
+    const char* name;
+    const char* value;
+    int percent;
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
+
+class VolumeLines : public SetupFile, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(VolumeLines, KeepTheirAbsoluteValueAndAreWrittenBackAsRead) {
+    const VolumeCase& c = GetParam();
+    const std::string v = c.value;
+    EXPECT_FALSE(ReadSetupText("[Audio]\r\nMaster = " + v + "\r\nSound = " + v + "\r\nMusic = " + v + "\r\n"));
+    EXPECT_EQ(Options[11], c.percent);
+    EXPECT_EQ(Options[12], c.percent);
+    EXPECT_EQ(Options[13], c.percent);
     SaveIni();
-    EXPECT_NE(FilesFile("Setup.ini").find("[Audio]\r\nMaster = 100\r\nSound = 100\r\nMusic = 40\r\n"), std::string::npos);
+    const std::string p = std::to_string(c.percent);
+    EXPECT_NE(FilesFile("Setup.ini").find("[Audio]\r\nMaster = " + p + "\r\nSound = " + p + "\r\nMusic = " + p + "\r\n"),
+              std::string::npos)
+        << FilesFile("Setup.ini");
+
+    // The effect and the music sound get master x volume / 10000 as a gain:
+    // finite and not negative, however large the two are.
+    sfx[98] = LoadSound(root + "no-such-sound.wav");
+    headless::ClearAudioOps();
+    PlaySFX(98, 1, 1, 0);
+    PlayMusic(sfx[98]);
+    const double gain = double(c.percent) * double(c.percent) / 10000.0;
+    int gains = 0;
+    for (const headless::AudioOp& op : headless::AudioOps())
+        if (op.kind == headless::AU_VOLUME) {
+            EXPECT_TRUE(std::isfinite(op.value));
+            EXPECT_GE(op.value, 0);
+            EXPECT_FLOAT_EQ(op.value, float(gain));
+            gains++;
+        }
+    EXPECT_EQ(gains, c.percent > 0 ? 2 : 0);     // a volume of 0 plays nothing
 }
+
+// 2^31 has no 32-bit form: the most negative number reads as the largest,
+// as does a number beyond 32 bits (the reading saturates).
+INSTANTIATE_TEST_SUITE_P(Values, VolumeLines,
+                         ::testing::Values(VolumeCase{"Above100", "150", 150}, VolumeCase{"FarAbove", "999", 999},
+                                           VolumeCase{"Negative", "-7", 7}, VolumeCase{"IntMax", "2147483647", 2147483647},
+                                           VolumeCase{"IntMin", "-2147483648", 2147483647},
+                                           VolumeCase{"Beyond32Bits", "99999999999", 2147483647},
+                                           VolumeCase{"Letters", "abc", 0}, VolumeCase{"Zero", "0", 0},
+                                           VolumeCase{"Middle", "75", 75}, VolumeCase{"Top", "100", 100}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 // A settings file padded with comment lines up to a given size, then a last line.
 std::string PaddedSetup(size_t paddedTo, const std::string& last) {

@@ -330,12 +330,16 @@ TEST_F(ProgramBody, AMegabyteSettingsFileIsReadToItsLastLine) {
     EXPECT_NE(ReadWholeFile(root + "Files/Setup.ini").find("\r\nMaster = 77\r\n"), std::string::npos);
 }
 
-TEST_F(ProgramBody, VolumesOutOfRangeStartAndAreSavedInRange) {
-    ASSERT_TRUE(WriteFileAtomic(root + "Files/Setup.ini", "[Audio]\r\nMaster = 999\r\nSound = 2147483647\r\n"));
+// Volumes no slider gives start as read and, with the panel never opened,
+// are written back at exit as they were.
+TEST_F(ProgramBody, VolumesAboveTheSlidersStartAndAreSavedAsRead) {
+    ASSERT_TRUE(WriteFileAtomic(root + "Files/Setup.ini",
+                                "[Audio]\r\nMaster = 150\r\nSound = 2147483647\r\nMusic = -2147483648\r\n"));
     Run();
-    EXPECT_EQ(Options[11], 100);
-    EXPECT_EQ(Options[12], 100);
-    EXPECT_NE(ReadWholeFile(root + "Files/Setup.ini").find("Master = 100\r\nSound = 100\r\nMusic = 50\r\n"),
+    EXPECT_EQ(Options[11], 150);
+    EXPECT_EQ(Options[12], 2147483647);
+    EXPECT_EQ(Options[13], 2147483647);
+    EXPECT_NE(ReadWholeFile(root + "Files/Setup.ini").find("Master = 150\r\nSound = 2147483647\r\nMusic = 2147483647\r\n"),
               std::string::npos);
 }
 
