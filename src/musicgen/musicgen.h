@@ -13,7 +13,7 @@ int QevM_Stop();    // ends the song and clears Channel[0..19]
 int QevM_Pan(float separation);
 
 // Reads "music/<name>.ini" and starts the song; seed -1 takes the clock,
-// tempo is the time of two rows in ms (0 or below: a row on every tick).
+// tempo is the time of two rows in ms (below 2: a row on every tick).
 // A missing file changes nothing.
 int QevM_NewSong(const std::string& name, int seed, int tempo);
 int QevM_NextPattern();     // builds the next 64-row pattern into the grid
