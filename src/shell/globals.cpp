@@ -61,6 +61,7 @@ int MyBest[31];
 std::string MyName = "Player";
 std::string RegName, RegPass;
 int64_t score = 0;
+int Mybadges = 0;
 float scrx = 0, scry = 0;
 
 // --- backdrop tint
@@ -121,6 +122,7 @@ void ResetShellGlobals() {
     RegName.clear();
     RegPass.clear();
     score = 0;
+    Mybadges = 0;
     scrx = scry = 0;
     GradR = 0, GradG = 0.2f, GradB = 1, AimGradR = 0, AimGradG = 0.2f, AimGradB = 1;
 }

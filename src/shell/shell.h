@@ -175,6 +175,7 @@ extern int MyBest[31];
 extern std::string MyName;
 extern std::string RegName, RegPass;
 extern int64_t score;                   // the running game's points
+extern int Mybadges;                    // the running game's badges, bit n-1 for badge n
 extern float scrx, scry;                // world scroll for pop-ups
 
 // Ends every frame of every screen loop. The pacing is 60 frames per second
@@ -255,8 +256,6 @@ int DrawScores();
 //----------------------------------------------------------------------------
 
 void TitleLoop();
-// The account texts as the score service may see them ("_" for unsafe characters).
-void SanitiseAccount(std::string& text);
 int AimFor();                           // the engine test
 int AimFor(int target, int size);
 int PauseMe();
