@@ -140,7 +140,8 @@ std::string SetupText();                // what SaveIni writes
 // Start-up in pieces, so tests can build the same state the program has.
 // Creates every global table with its defaults and scans the controllers.
 void CreateGlobals();
-// Every shell global back to its value before start-up (CreateGlobals's first step).
+// Every shell global to its default, the one place defaults are written: it
+// runs when the program is loaded and as CreateGlobals's first step.
 void ResetShellGlobals();
 // Records the controllers present now and their rest positions.
 void ScanControllers();
