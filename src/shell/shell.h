@@ -231,7 +231,8 @@ std::string KeyName(int code);
 int GetKey();
 int Mousein(int x, int y, int w, int h);
 int MouseWasin(int x, int y, int w, int h);
-std::string Inputter(const std::string& text);
+// One step of typing into a field; a refused character is taken and dropped.
+std::string Inputter(const std::string& text, int refused = 0);
 // Whether a typed character may go into a name or a login field: the
 // printable codes 32..126 and 160..255 (no Delete, no C1 controls).
 bool PrintableChar(int c);
