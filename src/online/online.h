@@ -7,3 +7,5 @@ extern int motds;                       // message lines of the last login, MOTD
 
 // Runs once in every title frame; draws only while the Online tab shows.
 void OnlineSection(int panelX, int panelW, int titleTab);
+// The account texts as the score service may see them ("_" for unsafe characters).
+void SanitiseAccount(std::string& text);

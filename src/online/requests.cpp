@@ -20,6 +20,8 @@ namespace {
 
 // Names and passwords shorter than this are refused without connecting.
 constexpr int MinAccountLength = 4;
+// Characters that would break the account line of the score service.
+constexpr const char* AccountUnsafe = "*\"'-+&?{}[]~#\\/:;";
 
 // Makes both account texts safe; false when either is too short to send.
 bool AccountReady() {
@@ -39,6 +41,14 @@ std::string Request(const std::string& path) {
 }
 
 }  // namespace
+
+// Every character that would break the account line of the score service
+// becomes "_"; the texts keep their length.
+void SanitiseAccount(std::string& text) {
+    for (const char* c = AccountUnsafe; *c; c++)
+        for (char& ch : text)
+            if (ch == *c) ch = '_';
+}
 
 // Pairs of line feeds switch between text that counts and text that does
 // not; the character after a pair is never the start of another pair.

@@ -24,6 +24,9 @@ constexpr int MaxMotds = 19;
 constexpr int TableRecords = 30;
 constexpr int FieldW = 200, FieldH = 30;
 constexpr int MinAccountLength = 4;
+// The account is kept and sent as name + "|" + password, so a "|" in either
+// field would move the password; neither field takes one.
+constexpr char AccountSeparator = '|';
 
 // The category's table number as the service files it.
 int TableId() { return GameMode + GameLevel * 100 + GameFlags * 1000; }
@@ -150,7 +153,7 @@ void LoginField(int field, int x, int y, std::string& text, const std::string& s
     }
     Text(x, y, shown + cursor);
     if (intextedit != field) return;
-    text = Inputter(text);
+    text = Inputter(text, AccountSeparator);
     if (MouseDown(1) && !inside) intextedit = 0;
 }
 

@@ -1,22 +1,23 @@
 // backend.h - the internal seam between the platform's common layer and its
 // two back-ends.
 //
-// The common layer (platform.cpp and its neighbours) implements platform.h.
-// It keeps ALL the state that the game sees: the drawing state, the virtual
-// resolution and its scaling, decoded image pixels, glyph atlases, decoded
-// sounds, channel bookkeeping, files, time texts, the random generator and
-// the network. A back-end is thin: it owns the window, the GL context, the
-// texture objects, the vertex batch, the event queue, the OpenAL device and
-// the clock, and nothing else.
+// The common layer implements platform.h in audio.cpp, clock.cpp, core.cpp,
+// draw.cpp, files.cpp, font.cpp, font_builtin.cpp, image.cpp, input.cpp,
+// net.cpp and png.cpp (their shared state in internal.h). It keeps ALL the state that the game
+// sees: the drawing state, the virtual resolution and its scaling, decoded
+// image pixels, glyph atlases, decoded sounds, channel bookkeeping, files,
+// time texts, the random generator and the network. A back-end is thin: it
+// owns the window, the GL context, the texture objects, the vertex batch,
+// the event queue, the OpenAL device and the clock, and nothing else.
 //
-// Two back-ends implement Backend:
-//   - headless (headless.cpp, owned by the platform-common engineer);
-//   - real: SDL2 + OpenGL + OpenAL, written in real_*.cpp / real_*.h by the
-//     platform-real engineer, reached only through the factory
-//     CreateRealBackend() below. Until the real back-end lands,
-//     real_stub.cpp defines CreateRealBackend() returning nullptr, and the
-//     common layer then falls back to the headless back-end; platform-real
-//     deletes real_stub.cpp when landing.
+// Two back-ends implement Backend, each made by its factory below:
+//   - headless (headless.cpp, with its test controls in headless.h): no
+//     window and no sound card, a fake clock and scripted input;
+//   - real (real_backend.cpp over real_render, real_gl, real_input,
+//     real_x11 and real_audio): SDL2, OpenGL 3.3 and OpenAL.
+// PlatformInit (core.cpp) starts the real one unless a test asked for
+// headless; when the real one cannot start, it logs that and falls back to
+// headless, so callers that need only the common layer go on.
 //
 // Threading: every call comes from the one game thread.
 // Units: every position handed to a back-end is in REAL window pixels,

@@ -11,7 +11,6 @@
 
 int gamelogo = 0;
 int img_ball = 0, img_spike = 0, img_floor = 0, img_bg = 0, img_star = 0, img_bul = 0, babystar = 0;
-int Mybadges = 0;
 
 namespace {
 

@@ -1,5 +1,5 @@
-// course.cpp - one game: its set-up, the course of spikes, the speed
-// control, the scrolling with its new cells, and the order of a frame.
+// course.cpp - the course of spikes: its cells, the speed control, the
+// scrolling with its new cells, and the scenery set it has reached.
 //
 // The course is a row of 110 px cells scrolling past a ball at a fixed x.
 // Every sixth cell holds a spike. In the fixed paths every cell reseeds the
@@ -14,7 +14,6 @@
 // Globals
 //----------------------------------------------------------------------------
 
-Game game;
 int grid[CourseCells];
 int gridanim[CourseCells];
 
@@ -127,27 +126,14 @@ void AdvanceBobAngles(int n) {
 }
 
 //----------------------------------------------------------------------------
-// Set-up
+// The first course
 //----------------------------------------------------------------------------
 
-// Resets everything a game uses and builds its first course of cells 0..100.
-void GameSetUp() {
-    game = Game{};
-    stars.clear();
-    particles.clear();
-    bullets.clear();
-    score = 0;
-    Mybadges = 0;
-    for (int k = 1; k <= 30; k++) MyBest[k] = 0;
-
+// Builds the first course of cells 0..100 from a clock seed (the fixed paths
+// reseed per cell).
+void BuildFirstCourse() {
     SeedRnd(Millisecs());
     for (int n = 0; n <= NewCellIndex; n++) MakeCell(n, false);
-
-    scrx = 0;
-    for (int n = 0; n <= NewCellIndex; n++) {
-        ballx[n] = -100;
-        bally[n] = -23582;      // far off the screen: the trail starts empty
-    }
 }
 
 //----------------------------------------------------------------------------
@@ -199,57 +185,17 @@ void DifficultyCap() {
     }
 }
 
+// Once the fade has run its whole length, the next scenery set takes over.
+void NextSceneSet() {
+    if (game.distance <= FadeStart + FadeLength) return;
+    game.distance = 0;
+    game.fade = 0;
+    game.sceneSet++;
+}
+
 // The fade runs over the last 2400 px of a set.
 void RecomputeFade() {
     game.fade = 0;
     if (game.distance > FadeStart) game.fade = (game.distance - FadeStart) / FadeLength;
     game.fade = std::max(0.0f, std::min(game.fade, 1.0f));
-}
-
-//----------------------------------------------------------------------------
-// The frame
-//----------------------------------------------------------------------------
-
-// Everything of a frame up to the frame routine, in its fixed order.
-void GameFrameSteps() {
-    CLS3d(1);
-    if (game.distance > FadeStart + FadeLength) {
-        game.distance = 0;
-        game.fade = 0;
-        game.sceneSet++;
-    }
-    BackdropLayer(game.sceneSet, 1 - game.fade);   // still the last frame's fade
-    RecomputeFade();
-    BackdropLayer(game.sceneSet + 1, game.fade);
-    SparkStep();
-    FloorStep();
-    BallStep();
-    CoursePass();
-    CrossFadePass();
-    RunNumbers();
-    StarStep();
-    ScoreDisplay();
-    SpeedControl();
-    ScrollCourse();
-    DifficultyCap();
-    AmmoStep();
-    ShotStep();
-    FireStep();
-}
-
-// One whole frame of the game, ending in the frame routine.
-void GameFrame() {
-    GameFrameSteps();
-    EndOfFrame();
-}
-
-// One game from its set-up to the record in the history list.
-int PlayGame() {
-    GameSetUp();
-    do {
-        GameFrame();
-    } while (game.endState == END_RUNNING);
-    GameOverPicture();
-    EndSequence();
-    return 0;
 }

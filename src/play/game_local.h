@@ -3,7 +3,8 @@
 // A game is one procedural loop over global state: the course of spikes,
 // the ball history, the object lists and the record of the running game.
 // Each frame step lives in the file of its topic (course, ball, shots,
-// scenery, ending) and is declared here so the loop can call them in order.
+// scenery, ending) and is declared here so the loop of game.cpp can call
+// them in order.
 #pragma once
 
 #include <list>
@@ -61,7 +62,6 @@ extern int gridanim[CourseCells];   // bob angles, whole degrees
 extern int ballx[CourseCells];      // ball history, slot 100 the newest
 extern int bally[CourseCells];
 extern int ballanim[CourseCells];
-extern int Mybadges;
 
 // The variables of one game, all set by GameSetUp.
 struct Game {
@@ -108,9 +108,14 @@ float BallTop(float phase);
 // Frame steps, in the order the game loop calls them
 //----------------------------------------------------------------------------
 
-// course.cpp
+// game.cpp
 void GameSetUp();
+void GameFrameSteps();          // a frame's logic and drawing, up to the frame routine
+void GameFrame();               // one whole frame, the frame routine included
+
+// course.cpp
 void MakeCell(int n, bool entering);
+void BuildFirstCourse();
 void CoursePass();
 int BobStep(int v);             // 1, 2 or 3 degrees for a bobbing value, else 0
 // Where the cell table places a spike of value v, and with which frame.
@@ -119,9 +124,8 @@ void AdvanceBobAngles(int n);
 void SpeedControl();
 void ScrollCourse();
 void DifficultyCap();
+void NextSceneSet();
 void RecomputeFade();
-void GameFrameSteps();          // a frame's logic and drawing, up to the frame routine
-void GameFrame();               // one whole frame, the frame routine included
 
 // ball.cpp
 void BallStep();

@@ -57,7 +57,6 @@ int SaveScores();
 // when Highscores is trimmed or read again. Empty until a category had one.
 extern std::optional<Scores> ThisIsHigh;
 extern int fscroll, HoldMe;             // chart scroll (0..1000) and held entry
-extern int Mybadges;                    // badges of the running game, bit n-1 for badge n (kept by the game)
 extern std::string BadgeT[17];          // badge titles, 1..16
 
 // Top-25 table, chart, hover/hold/scroll and detail panel of one category;

@@ -145,10 +145,11 @@ int MouseWasin(int x, int y, int w, int h) { return x < wx && wx < x + w && y < 
 bool PrintableChar(int c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
 
 // One step of typing: at most one character added and one Backspace served.
-std::string Inputter(const std::string& text) {
+// A field that must not hold a character refuses it: the key does nothing.
+std::string Inputter(const std::string& text, int refused) {
     std::string out = text;
     int c = GetChar();
-    if (PrintableChar(c)) out += char(c);
+    if (PrintableChar(c) && c != refused) out += char(c);
     if (KeyHit(KEY_BACKSPACE) > 0 && !out.empty()) out.pop_back();
     return out;
 }

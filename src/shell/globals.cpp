@@ -1,7 +1,9 @@
-// globals.cpp - every global of the shell, defined once.
+// globals.cpp - every global of the shell, defined once, and its default.
 //
-// The game is procedural over these; start-up fills them with their
-// defaults (startup.cpp) and they live for the whole run.
+// The game is procedural over these and they live for the whole run. The
+// defaults are written in one place only, ResetShellGlobals, which runs
+// when the program is loaded and again at start-up (startup.cpp), so a
+// changed default cannot drift between two copies.
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -18,59 +20,59 @@ std::string FilesPath, GamePath;
 int Options[100];
 int KeyV[101];
 std::string AuxDrivers[64];
-int AuxDriverCount = 0;
+int AuxDriverCount;
 int DrawMax[20], DrawCount[20];
 int Font[20], Fontb[100];
 int ResolutionW[2500], ResolutionH[2500];
-int MostResses = 0;
+int MostResses;
 std::string Credit[100];
-int credits = 1;
+int credits;
 std::string MOTD[20];
 int Channel[260];
 float ChannelVol[260];
 int sfx[201];
-int LChan = 20, MusicChannel = 0;
+int LChan, MusicChannel;
 
 std::list<Scores> Highscores, AltScores;
 Scores HighTable[50];
 std::list<ment> comments;
 std::list<ore> scoreget;
 
-int StickCount = 0;
+int StickCount;
 std::string Stick[5];
 int StickBut[5], StickAxis[5], StickHat[5], StickOn[5];
 float StickX[5], StickY[5], StickZ[5], StickU[5], StickV[5], StickR[5];
 
 // --- display, fonts and common assets
-int MyScrw = 800, MyScrh = 600, VScrw = 1280, VScrh = 960;
-int FirstRun = 0;
-float faf = 1, fbf = 1;
-std::string MainFont = "SVBasicManual", SubFont = "Blue Highway";
-int CommonIconsF = 0, CommonIcons = 0, logo = 0, BrLogo = 0, BadgeGet = 0, BadgeIcons = 0;
+int MyScrw, MyScrh, VScrw, VScrh;
+int FirstRun;
+float faf, fbf;
+std::string MainFont, SubFont;
+int CommonIconsF, CommonIcons, logo, BrLogo, BadgeGet, BadgeIcons;
 
 // --- frame routine and shared state
-int LastFrame = 0, Frametook = 0, frameavg = 0, FramesPerSec = 0, SkipDraw = 0;
-int OptionScreen = 0, DebugMode = 1;
-int mx = 0, my = 0, wx = 0, wy = 0, mh1 = 0, mh2 = 0;
-int InGame = 0, GameStart = 0, UseFPS = 60;
-int MouseInput = 0, AvailablePlayers = 0, GameBadges = 0, IsOnline = 1;
-int GameMode = 0, GameLevel = 0, GameFlags = 0;
-int intextedit = 0;
-float optin = -300;
+int LastFrame, Frametook, frameavg, FramesPerSec, SkipDraw;
+int OptionScreen, DebugMode;
+int mx, my, wx, wy, mh1, mh2;
+int InGame, GameStart, UseFPS;
+int MouseInput, AvailablePlayers, GameBadges, IsOnline;
+int GameMode, GameLevel, GameFlags;
+int intextedit;
+float optin;
 int MyBest[31];
-std::string MyName = "Player";
+std::string MyName;
 std::string RegName, RegPass;
-int64_t score = 0;
-float scrx = 0, scry = 0;
+int64_t score;
+int Mybadges;
+float scrx, scry;
 
 // --- backdrop tint
-float GradR = 0, GradG = 0.2f, GradB = 1, AimGradR = 0, AimGradG = 0.2f, AimGradB = 1;
+float GradR, GradG, GradB, AimGradR, AimGradG, AimGradB;
 
-// Puts every table and value above back to what it holds before start-up
-// fills it: zeros, empty texts and lists, and the initial values written at
-// the definitions (the game name is built before, with the window title).
-// Start-up creates its tables through this, so a second start in one
-// process (a test binary run whole) begins from the same state.
+// Puts every table and value above to its default: zeros, empty texts and
+// lists, and the values below (the game name is built before, with the
+// window title). Start-up creates its tables through this, so a second
+// start in one process (a test binary run whole) begins from the same state.
 void ResetShellGlobals() {
     GameFolder.clear();
     FilesPath.clear();
@@ -121,6 +123,14 @@ void ResetShellGlobals() {
     RegName.clear();
     RegPass.clear();
     score = 0;
+    Mybadges = 0;
     scrx = scry = 0;
     GradR = 0, GradG = 0.2f, GradB = 1, AimGradR = 0, AimGradG = 0.2f, AimGradB = 1;
 }
+
+namespace {
+
+// The defaults hold from the moment the program is loaded, before start-up.
+[[maybe_unused]] const bool DefaultsSet = (ResetShellGlobals(), true);
+
+}  // namespace

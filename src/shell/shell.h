@@ -140,7 +140,8 @@ std::string SetupText();                // what SaveIni writes
 // Start-up in pieces, so tests can build the same state the program has.
 // Creates every global table with its defaults and scans the controllers.
 void CreateGlobals();
-// Every shell global back to its value before start-up (CreateGlobals's first step).
+// Every shell global to its default, the one place defaults are written: it
+// runs when the program is loaded and as CreateGlobals's first step.
 void ResetShellGlobals();
 // Records the controllers present now and their rest positions.
 void ScanControllers();
@@ -175,6 +176,7 @@ extern int MyBest[31];
 extern std::string MyName;
 extern std::string RegName, RegPass;
 extern int64_t score;                   // the running game's points
+extern int Mybadges;                    // the running game's badges, bit n-1 for badge n
 extern float scrx, scry;                // world scroll for pop-ups
 
 // Ends every frame of every screen loop. The pacing is 60 frames per second
@@ -229,7 +231,8 @@ std::string KeyName(int code);
 int GetKey();
 int Mousein(int x, int y, int w, int h);
 int MouseWasin(int x, int y, int w, int h);
-std::string Inputter(const std::string& text);
+// One step of typing into a field; a refused character is taken and dropped.
+std::string Inputter(const std::string& text, int refused = 0);
 // Whether a typed character may go into a name or a login field: the
 // printable codes 32..126 and 160..255 (no Delete, no C1 controls).
 bool PrintableChar(int c);
@@ -255,8 +258,6 @@ int DrawScores();
 //----------------------------------------------------------------------------
 
 void TitleLoop();
-// The account texts as the score service may see them ("_" for unsafe characters).
-void SanitiseAccount(std::string& text);
 int AimFor();                           // the engine test
 int AimFor(int target, int size);
 int PauseMe();

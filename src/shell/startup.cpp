@@ -133,10 +133,6 @@ void RemoveStaleTemporaries() {
 void CreateGlobals() {
     ResetShellGlobals();
     GameFolder = std::string("000" + std::to_string(GameWeek)).substr(std::to_string(GameWeek).size()) + "/";
-    GradR = AimGradR = 0;
-    GradG = AimGradG = 0.2f;
-    GradB = AimGradB = 1;
-    credits = 1;
     StoreCredits();
     QevM_CreateTables();
     HidePointer();
@@ -149,7 +145,6 @@ void CreateGlobals() {
     Options[1] = 0;
     Options[7] = 0;
     Options[11] = Options[12] = Options[13] = 50;
-    LChan = 20;
 }
 
 // Up to four controllers; what their axes and hat read now is their rest.

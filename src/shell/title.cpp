@@ -21,8 +21,6 @@ namespace {
 constexpr int SlideFrames = 32;
 constexpr int SfxClick = 98;
 const char* const ModeNames[3] = {"Path A", "Path B", "Random"};
-// Characters that would break the account line of the score service.
-constexpr const char* AccountUnsafe = "*\"'-+&?{}[]~#\\/:;";
 
 struct Tab {
     const char* label;
@@ -211,14 +209,6 @@ void DrawLogo(const TitleState& title) {
 }
 
 }  // namespace
-
-// Every character that would break the account line of the score service
-// becomes "_"; the texts keep their length.
-void SanitiseAccount(std::string& text) {
-    for (const char* c = AccountUnsafe; *c; c++)
-        for (char& ch : text)
-            if (ch == *c) ch = '_';
-}
 
 // One title frame, from the backdrop to the frame routine.
 bool TitleFrame(TitleState& title) {

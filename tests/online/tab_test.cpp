@@ -384,3 +384,64 @@ TEST_F(TabTest, TheLoginSendsTheCleanedAccount) {
     EXPECT_EQ(Unscramble(message.substr(7), RegKey), "ab_c_d|p_ss_word");
     EXPECT_EQ(RegName, "ab_c_d");
 }
+
+namespace {
+
+// A login field: where a click gives it the focus, and the account text it
+// edits beside the other one.
+struct FieldCase {
+    const char* name;
+    int focus, clickY;
+    std::string* text;
+    std::string* other;
+};
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class BarKey : public TabTest, public ::testing::WithParamInterface<FieldCase> {};
+
+}  // namespace
+
+// The account is kept as name + "|" + password, so a typed "|" does nothing
+// in either field, while the keys around it still type.
+TEST_P(BarKey, DoesNothingInALoginField) {
+    const FieldCase& c = GetParam();
+    *c.text = "ab";
+    const std::string other = *c.other;
+    Click(X + 30, VScrh - c.clickY);
+    ASSERT_EQ(intextedit, c.focus);
+    headless::ReleaseAll();
+    headless::Type("|");
+    Frame();
+    EXPECT_EQ(*c.text, "ab");
+    for (char ch : std::string("c|d|")) {
+        headless::Type(std::string(1, ch));
+        Frame();
+    }
+    EXPECT_EQ(*c.text, "abcd");
+    EXPECT_EQ(*c.other, other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, BarKey,
+                         ::testing::Values(FieldCase{"Username", 1, 110, &RegName, &RegPass},
+                                           FieldCase{"Password", 2, 50, &RegPass, &RegName}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name typed with a bar keeps its password through the score file.
+TEST_F(TabTest, TheTypedAccountReadsBackAfterARestart) {
+    RegName = RegPass = "";
+    auto type = [this](int clickY, const std::string& keys) {
+        Click(X + 30, VScrh - clickY);
+        headless::ReleaseAll();
+        for (char ch : keys) {
+            headless::Type(std::string(1, ch));
+            Frame();
+        }
+    };
+    type(110, "ab|cd");
+    type(50, "pw");
+    ASSERT_EQ(SaveScores(), 0);
+    RegName = RegPass = "";
+    LoadScores();
+    EXPECT_EQ(RegName, "abcd");
+    EXPECT_EQ(RegPass, "pw");
+}

@@ -228,3 +228,37 @@ TEST_F(ScoreFile, AFailedWriteKeepsTheOldFileAndTheProgramGoesOn) {
     LoadScores();   // not a file: nothing is read
     EXPECT_EQ(Names(Highscores), std::vector<std::string>{"a"});
 }
+
+namespace {
+
+// An account line as it stands in the file, and the name and password it
+// gives: field 1 and field 2 of the line split at "|", so fields past the
+// second are passed over, and a line without a bar is both.
+struct AccountCase {
+    const char* name;
+    const char* line;
+    const char* regName;
+    const char* regPass;
+};
+void PrintTo(const AccountCase& c, std::ostream* os) { *os << c.name; }
+
+class AccountLine : public ScoreFile, public ::testing::WithParamInterface<AccountCase> {};
+
+}  // namespace
+
+TEST_P(AccountLine, GivesFieldsOneAndTwo) {
+    const AccountCase& c = GetParam();
+    WriteBytes(Scramble(c.line, RegKey) + "\r\n" + Scramble("5|Bo|0|7|0|0|0|0" + BestsSeparator + "1") + "\r\n");
+    LoadScores();
+    EXPECT_EQ(RegName, c.regName);
+    EXPECT_EQ(RegPass, c.regPass);
+    EXPECT_EQ(Names(Highscores), std::vector<std::string>{"Bo"}) << "the records after it are read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AccountLine,
+                         ::testing::Values(AccountCase{"ThreeFields", "ab|cd|pw", "ab", "cd"},
+                                           AccountCase{"FourFields", "a|b|c|d", "a", "b"},
+                                           AccountCase{"EmptyMiddle", "ab||pw", "ab", ""},
+                                           AccountCase{"EmptyName", "|pw|x", "", "pw"},
+                                           AccountCase{"NoBar", "solo", "solo", "solo"}),
+                         [](const auto& info) { return std::string(info.param.name); });
