@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tab_fixture.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -168,8 +169,7 @@ TEST_P(ServiceFaultTest, TheActionEndsWithinItsBudgetAndSaysWhatFailed) {
     EXPECT_EQ(OpenDescriptors(), before) << "no socket is left open";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ServiceFaultTest, ::testing::ValuesIn(Rows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ServiceFaultTest, ::testing::ValuesIn(Rows), PrintedName());
 
 namespace {
 
