@@ -4,6 +4,7 @@
 // The program writes Files/ beside its executable, so each run copies the
 // executable and the generated data folder into a fresh temporary folder.
 #include "program_support.h"
+#include "support/in_order.h"
 
 namespace {
 
@@ -31,18 +32,12 @@ TEST_F(Program, StartsShowsTheTitleAndEndsThroughTheExitScreen) {
     EXPECT_EQ(WaitForExit(30s), 0);
 
     std::string log = ReadAll(dir / "Files" / "Debug.txt");
-    const char* inOrder[] = {
+    EXPECT_TRUE(HoldsInOrder(log, {
         "Tobrenn's Wyndrel Engine\r\n----------------------------\r\nWeek #88\r\n", "#88 : Zezoz Quorvane\r\n",
         "Loading\r\n", "Setting Audio Driver\r\n", "\tRequested Resolution : 800x600\r\n", "Applying Graphical Settings\r\n",
         "\tResolution : 800x600,0\r\n", "Loading : Common Objects\r\n", "Sounds loaded\r\n", "Finished Loading\r\n",
         "Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n",
-    };
-    size_t at = 0;
-    for (const char* piece : inOrder) {
-        size_t found = log.find(piece, at);
-        EXPECT_NE(found, std::string::npos) << piece;
-        if (found != std::string::npos) at = found;
-    }
+    }));
     std::string setup = ReadAll(dir / "Files" / "Setup.ini");
     EXPECT_EQ(setup.rfind("[Graphics]\r\nFullscreen = False\r\nGFX Engine = OpenGL\r\nWidth=800\r\nHeight=600\r\n", 0), 0u) << setup;
     EXPECT_NE(setup.find("\r\n[Audio]\r\nMaster = 50\r\nSound = 50\r\nMusic = 50\r\nAudioDriver = "), std::string::npos);

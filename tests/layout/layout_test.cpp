@@ -15,6 +15,7 @@
 #include "play/game_local.h"
 #include "scores/scores.h"
 #include "shell/title.h"
+#include "support/param_name.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -170,9 +171,8 @@ struct WindowSize {
     int w, h;
 };
 
-std::string SizeName(const ::testing::TestParamInfo<WindowSize>& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-}
+// "800x600".
+void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.w << "x" << size.h; }
 
 // The real program's data folder and display opening at the given size,
 // with real text metrics, a history to chart and four players' controls.
@@ -417,7 +417,8 @@ TEST_P(Layout, ExitScreen) {
     EXPECT_EQ(Lines(LayoutFaults(texts)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::Values(WindowSize{800, 600}, WindowSize{1600, 900}), SizeName);
+INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::Values(WindowSize{800, 600}, WindowSize{1600, 900}),
+                         PrintedName());
 
 // The faces are sized by their lines: a font loaded at n pixels is n pixels
 // from the top of its line to the bottom, and no glyph of the Latin-1 range

@@ -1,11 +1,13 @@
 // fake_service.h - a tiny HTTP service on 127.0.0.1 for the online tests.
 //
-// A thread accepts at most a fixed number of connections and stops after a
-// few seconds whatever happens, so no test can hang on it. Each connection's
-// request is read up to its empty line (and a declared body), answered by
-// the test's handler, and closed; the requests are kept for the test. A
-// reply can also be dripped a byte at a time or replaced by a reset, and
-// Unaccepting stands for a service whose queue is full.
+// One thread takes at most a fixed number of connections, each as soon as it
+// comes, and reads its request up to its empty line (and a declared body);
+// the requests are kept for the test with the time they came, which a slow
+// reply cannot delay. A second thread answers them one at a time with the
+// test's handler and closes them. Both stop after a few seconds whatever
+// happens, so no test can hang on the service. A reply can also be dripped
+// a byte at a time or replaced by a reset, and Unaccepting stands for a
+// service whose queue is full.
 #pragma once
 
 #include <arpa/inet.h>
@@ -16,10 +18,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // 127.0.0.1 at a port (0: any free one).
@@ -53,23 +58,43 @@ struct FakeReply {
 
 class FakeService {
 public:
+    using Clock = std::chrono::steady_clock;
     using Handler = std::function<FakeReply(const std::string& request)>;
 
-    explicit FakeService(Handler handler, int maxConnections = 8) : handler_(std::move(handler)) {
+    explicit FakeService(Handler handler, int maxConnections = 8)
+        : handler_(std::move(handler)), end_(Clock::now() + std::chrono::seconds(20)) {
         fd_ = LoopbackListener(8, port_);
-        thread_ = std::thread([this, maxConnections] { Run(maxConnections); });
+        answerer_ = std::thread([this] { Answer(); });
+        taker_ = std::thread([this, maxConnections] { Take(maxConnections); });
     }
     ~FakeService() {
-        stop_ = true;
-        thread_.join();
+        Stop();
         close(fd_);
     }
     int port() const { return port_; }
     // Set before any traffic: connections are closed without being read.
     std::atomic<bool> closeAtOnce{false};
+    // Takes no more connections and drops those not yet answered; what was
+    // kept stays readable.
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        ready_.notify_all();
+        if (taker_.joinable()) taker_.join();
+        if (answerer_.joinable()) answerer_.join();
+        for (const auto& [c, request] : waiting_) close(c);
+        waiting_.clear();
+    }
     std::vector<std::string> Requests() {
         std::lock_guard<std::mutex> lock(m_);
         return requests_;
+    }
+    // When each request's connection was taken, in the order of Requests().
+    std::vector<Clock::time_point> Arrivals() {
+        std::lock_guard<std::mutex> lock(m_);
+        return arrivals_;
     }
     // The first line of every request, without its line end.
     std::vector<std::string> RequestLines() {
@@ -79,27 +104,46 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
-    void Run(int maxConnections) {
-        auto end = Clock::now() + std::chrono::seconds(20);
-        for (int served = 0; served < maxConnections && !stop_ && Clock::now() < end;) {
+    // Takes each connection as it comes and keeps its request; the answerer
+    // gets it from there.
+    void Take(int maxConnections) {
+        for (int taken = 0; taken < maxConnections && !stop_ && Clock::now() < end_;) {
             pollfd p{fd_, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0) continue;
             int c = accept(fd_, nullptr, nullptr);
             if (c < 0) continue;
-            served++;
-            Serve(c, end);
-            close(c);
+            taken++;
+            const Clock::time_point at = Clock::now();
+            if (closeAtOnce) {
+                Keep("", at);
+                close(c);
+                continue;
+            }
+            std::string request = ReadRequest(c);
+            Keep(request, at);
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                waiting_.emplace_back(c, std::move(request));
+            }
+            ready_.notify_all();
         }
     }
-    void Serve(int c, Clock::time_point end) {
-        if (closeAtOnce) {
-            Keep("");
-            return;
+    // Answers the kept requests in the order they came.
+    void Answer() {
+        for (;;) {
+            std::pair<int, std::string> next;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                ready_.wait_until(lock, end_, [this] { return stop_ || !waiting_.empty(); });
+                if (stop_ || waiting_.empty()) return;
+                next = std::move(waiting_.front());
+                waiting_.pop_front();
+            }
+            Serve(next.first, next.second);
+            close(next.first);
         }
-        std::string request = ReadRequest(c, end);
-        Keep(request);
+    }
+    void Serve(int c, const std::string& request) {
         FakeReply reply = handler_(request);
         if (reply.reset) {
             linger hard{1, 0};
@@ -107,31 +151,31 @@ private:
             return;
         }
         if (reply.dripMs > 0) {
-            Drip(c, reply, end);
+            Drip(c, reply);
             return;
         }
         send(c, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
         if (!reply.holdOpen) return;
         char buf[256];
-        while (!stop_ && Clock::now() < end) {
+        while (!stop_ && Clock::now() < end_) {
             pollfd p{c, POLLIN, 0};
             if (poll(&p, 1, 20) > 0 && recv(c, buf, sizeof buf, 0) <= 0) return;
         }
     }
     // One byte per step until the bytes run out or the client leaves.
-    void Drip(int c, const FakeReply& reply, Clock::time_point end) {
+    void Drip(int c, const FakeReply& reply) {
         for (char b : reply.bytes) {
-            if (stop_ || Clock::now() >= end || send(c, &b, 1, MSG_NOSIGNAL) != 1) return;
+            if (stop_ || Clock::now() >= end_ || send(c, &b, 1, MSG_NOSIGNAL) != 1) return;
             for (auto next = Clock::now() + std::chrono::milliseconds(reply.dripMs); Clock::now() < next;) {
                 if (stop_) return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         }
     }
-    std::string ReadRequest(int c, Clock::time_point end) {
+    std::string ReadRequest(int c) {
         std::string got;
         char buf[4096];
-        while (!stop_ && Clock::now() < end && !Complete(got)) {
+        while (!stop_ && Clock::now() < end_ && !Complete(got)) {
             pollfd p{c, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0) continue;
             ssize_t n = recv(c, buf, sizeof buf, 0);
@@ -148,17 +192,22 @@ private:
         if (at == std::string::npos || at > head) return true;
         return got.size() >= head + 4 + std::stoul(got.substr(at + 16));
     }
-    void Keep(const std::string& request) {
+    void Keep(const std::string& request, Clock::time_point at) {
         std::lock_guard<std::mutex> lock(m_);
         requests_.push_back(request);
+        arrivals_.push_back(at);
     }
 
     Handler handler_;
+    const Clock::time_point end_;       // the service's own deadline
     int fd_ = -1, port_ = 0;
     std::atomic<bool> stop_{false};
     std::mutex m_;
+    std::condition_variable ready_;
+    std::deque<std::pair<int, std::string>> waiting_;  // taken, not yet answered
     std::vector<std::string> requests_;
-    std::thread thread_;
+    std::vector<Clock::time_point> arrivals_;
+    std::thread answerer_, taker_;
 };
 
 // The same bytes to every request.

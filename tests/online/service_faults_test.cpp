@@ -2,8 +2,9 @@
 // fails, a login (with the refresh it starts) or a refresh (with its upload)
 // holds the frame for at most the action's budget of 5 s, pumps window
 // events meanwhile, tells a service that never answered from a wrong
-// password, and leaves no socket open. Times are real: the sockets wait in
-// real time whatever the headless game clock says.
+// password, starts no request once the budget is spent, and leaves no
+// socket open. Times are real: the sockets wait in real time whatever the
+// headless game clock says.
 #include <dirent.h>
 
 #include <chrono>
@@ -11,8 +12,10 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "tab_fixture.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -31,17 +34,16 @@ struct Row {
     const char* name;
     std::string line;           // the failure line of a login
     bool slow;                  // waits until a limit runs out
-    int refreshRequests;        // requests the service reads in one refresh; -1: it reads none
 };
 
 const Row Rows[] = {
-    {Peer::NeverAccepts, "NeverAccepts", NotReached, true, -1},
-    {Peer::Hangs, "AcceptsAndHangs", NotReached, true, 1},
-    {Peer::Drips, "DripsAByteASecond", NotReached, true, 1},
-    {Peer::ClosesAtOnce, "ClosesWithoutAByte", NotReached, false, 2},
-    {Peer::Resets, "Resets", NotReached, false, 2},
-    {Peer::HugeReply, "HundredMegabyteReply", NotReached, false, 2},
-    {Peer::MalformedStatus, "MalformedStatusLine", WrongPassword, false, 2},
+    {Peer::NeverAccepts, "NeverAccepts", NotReached, true},
+    {Peer::Hangs, "AcceptsAndHangs", NotReached, true},
+    {Peer::Drips, "DripsAByteASecond", NotReached, true},
+    {Peer::ClosesAtOnce, "ClosesWithoutAByte", NotReached, false},
+    {Peer::Resets, "Resets", NotReached, false},
+    {Peer::HugeReply, "HundredMegabyteReply", NotReached, false},
+    {Peer::MalformedStatus, "MalformedStatusLine", WrongPassword, false},
 };
 
 // A row is named by its service in failure messages.
@@ -100,6 +102,37 @@ protected:
         service.reset();
         full.reset();
     }
+    // Checks the requests the service took during a refresh that began at
+    // start and took refreshMs: the table's, then at most the upload's, and
+    // none once the budget was spent. How many there are depends on how fast
+    // the service answered, which a loaded machine decides, so the upload is
+    // only required when the refresh ended with budget to spare.
+    static void ExpectRefreshRequests(FakeService& s, Clock::time_point start, int64_t refreshMs, bool slow) {
+        s.Stop();   // everything it took is kept now
+        const std::vector<std::string> lines = s.RequestLines();
+        const std::vector<Clock::time_point> arrivals = s.Arrivals();
+        ASSERT_GE(lines.size(), 2u) << "the login's request and the table's";
+        EXPECT_NE(lines[0].find("/login.php?"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("/tables/88/0.txt"), std::string::npos) << lines[1];
+        if (lines.size() > 2) {
+            EXPECT_NE(lines[2].find("/scores.php?"), std::string::npos) << lines[2];
+        }
+        EXPECT_LE(lines.size(), 3u) << "nothing after the upload";
+        // The service takes a connection a scheduler's delay after the game
+        // opened it: the margin allows for that.
+        for (size_t k = 1; k < arrivals.size(); k++) {
+            EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(arrivals[k] - start).count(),
+                      BudgetMs + MarginMs)
+                << lines[k] << " started after the budget was spent";
+        }
+        if (slow) {
+            EXPECT_EQ(lines.size(), 2u) << "the table's request held the whole budget";
+        } else if (lines.size() < 3) {
+            // The budget counts whole milliseconds, a few of which the clock
+            // readings of a request may round away.
+            EXPECT_GE(refreshMs, BudgetMs - 10) << "the upload was left out with budget to spare";
+        }
+    }
 
     std::unique_ptr<Unaccepting> full;
 };
@@ -125,20 +158,18 @@ TEST_P(ServiceFaultTest, TheActionEndsWithinItsBudgetAndSaysWhatFailed) {
 
     // Logged in after all, a refresh meets the same service.
     LoggedIn = 1;
+    const Clock::time_point refreshStart = Clock::now();
     const int64_t refresh = RealMs([&] { ClickRefresh(); });
     EXPECT_LE(refresh, BudgetMs + MarginMs) << "refresh";
     EXPECT_EQ(RefreshState, 0);
     EXPECT_TRUE(AltScores.empty());
-    if (service) {
-        EXPECT_EQ(int(service->Requests().size()) - 1, row.refreshRequests) << "after the login's one";
-    }
+    if (service) ExpectRefreshRequests(*service, refreshStart, refresh, row.slow);
 
     Stop();
     EXPECT_EQ(OpenDescriptors(), before) << "no socket is left open";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ServiceFaultTest, ::testing::ValuesIn(Rows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ServiceFaultTest, ::testing::ValuesIn(Rows), PrintedName());
 
 namespace {
 

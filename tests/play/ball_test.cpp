@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "play_fixture.h"
+#include "support/param_name.h"
 
 using playtest::PlayTest;
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{"bobbing", 12, 592 - 464, 1, ""},
                       PassCase{"fastBob", 39, 592 - 464, 1, ""},
                       PassCase{"farUp", 45, 592 - 464, 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 TEST_F(PlayTest, PassNeedsCellOnePastTheBallOnce) {
     GameSetUp();
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashCase{"bobbingCounts", 2, 0, 11, 8, true},
                       CrashCase{"farUpNever", 1, -20, 45, 8, false},
                       CrashCase{"cell5Never", 5, 0, 1, 8, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 TEST_F(PlayTest, CrashAndPassInOneFrame) {
     GameSetUp();

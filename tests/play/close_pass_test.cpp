@@ -7,6 +7,7 @@
 // visits. How long the course waits sets the ball's phase when the spike
 // arrives; the search tries every phase of a bounce (72 frames).
 #include "play_fixture.h"
+#include "support/param_name.h"
 
 using playtest::PlayTest;
 
@@ -87,4 +88,4 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"level4", 4, 5, 0}, CloseCase{"level5", 5, 5, 0}, CloseCase{"level6", 6, 5, 0},
                       CloseCase{"level7", 7, 5, 0}, CloseCase{"level8", 8, 5, 0},
                       CloseCase{"level9", 9, 1, -60}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());

@@ -1,6 +1,7 @@
 // course_test.cpp - the first course and the new cells of the fixed paths,
 // repeatability, speed control, scrolling, scenery sets and the bob.
 #include "play_fixture.h"
+#include "support/param_name.h"
 
 using playtest::PlayTest;
 
@@ -30,11 +31,12 @@ std::vector<int> EnterCells(int last) {
 }  // namespace
 
 struct PathCase {
+    const char* name;
     int mode;
     std::vector<int> first;     // spikes of the first course
     int new101, new107, new113; // the first new spikes
 };
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.mode; }
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class FixedPaths : public PlayTest, public ::testing::WithParamInterface<PathCase> {};
 
@@ -66,8 +68,9 @@ TEST_P(FixedPaths, FirstCourseAndFirstNewSpikes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, FixedPaths,
-    ::testing::Values(PathCase{0, {1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 3, 3, 4, 4, 4, 1}, 5, 3, 7},
-                      PathCase{1, {1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 1, 1, 2, 2, 3, 4}, 3, 7, 5}));
+    ::testing::Values(PathCase{"PathA", 0, {1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 3, 3, 4, 4, 4, 1}, 5, 3, 7},
+                      PathCase{"PathB", 1, {1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 1, 1, 2, 2, 3, 4}, 3, 7, 5}),
+    PrintedName());
 
 // Two games in a row on a path bring the same cells whatever the player and
 // the clock did in between.

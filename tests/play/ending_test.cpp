@@ -5,6 +5,7 @@
 #include <map>
 
 #include "play_fixture.h"
+#include "support/param_name.h"
 
 using playtest::PlayTest;
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"printableRangesOnly", "",
                  Script{{1, [] { headless::Type(" ~\x7f\x80\x9f\xa0\xff"); }}, {10, [] { headless::Hit(13); }}},
                  " ~\xa0\xff"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 // Opened with Return still held, the entry draws nothing until it is up.
 TEST_F(PlayTest, NameEntryWaitsForReleasedKeys) {

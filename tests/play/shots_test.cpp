@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "play_fixture.h"
+#include "support/param_name.h"
 
 using playtest::PlayTest;
 
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"slowBob", 3, 11, 0, 0, false}, HitCase{"mediumBob", 3, 25, 0, 0, false},
                       HitCase{"fastBob", 3, 39, 0, 0, false}, HitCase{"farUp", 3, 45, 0, 0, false},
                       HitCase{"empty", 3, 0, 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PrintedName());
 
 TEST_F(PlayTest, OldestShotTakesTheSpike) {
     GameSetUp();

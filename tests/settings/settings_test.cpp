@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "settings/settings.h"
+#include "support/param_name.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -181,11 +182,13 @@ TEST_F(Settings, BindingWaitsForThePanelToComeToRest) {
 }
 
 struct BindingCase {
+    const char* name;
     int code;
     int frame;                  // -1: nothing drawn
     std::string caption;
     bool centred;
 };
+void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
 
 class BindingLooks : public Settings, public ::testing::WithParamInterface<BindingCase> {};
 
@@ -219,11 +222,17 @@ TEST_P(BindingLooks, IconAndCaptionByKindOfBinding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BindingLooks,
-                         ::testing::Values(BindingCase{0, 3, "?!", true}, BindingCase{90, 3, "Z", true},
-                                           BindingCase{9, 3, "Tab", true}, BindingCase{301, 9, "Y+", false},
-                                           BindingCase{320, 8, "Up", false}, BindingCase{330, 10, "0", true},
-                                           BindingCase{449, 10, "19", true}, BindingCase{5, -1, "", true},
-                                           BindingCase{270, -1, "", true}, BindingCase{312, -1, "", true}));
+                         ::testing::Values(BindingCase{"Unbound", 0, 3, "?!", true},
+                                           BindingCase{"KeyboardZ", 90, 3, "Z", true},
+                                           BindingCase{"KeyboardTab", 9, 3, "Tab", true},
+                                           BindingCase{"AxisYPlus", 301, 9, "Y+", false},
+                                           BindingCase{"HatUp", 320, 8, "Up", false},
+                                           BindingCase{"Button0", 330, 10, "0", true},
+                                           BindingCase{"Button19", 449, 10, "19", true},
+                                           BindingCase{"NotAKey5", 5, -1, "", true},
+                                           BindingCase{"NotAKey270", 270, -1, "", true},
+                                           BindingCase{"NotAPadInput312", 312, -1, "", true}),
+                         PrintedName());
 
 TEST_F(Settings, ABindingButtonLightsWhileItsInputIsUsed) {
     optin = 20;
@@ -289,6 +298,7 @@ struct NoteCase {
     std::string note;
     int r, g, b;
 };
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << "Height" << c.height; }
 
 class SizeNotes : public Settings, public ::testing::WithParamInterface<NoteCase> {};
 
@@ -310,13 +320,16 @@ INSTANTIATE_TEST_SUITE_P(Heights, SizeNotes,
                          ::testing::Values(NoteCase{899, "Small (Bit blurry)", 255, 180, 80},
                                            NoteCase{900, "Native (Crisp, Clear)", 255, 255, 80},
                                            NoteCase{960, "Native (Crisp, Clear)", 255, 255, 80},
-                                           NoteCase{961, "Bigger! (High-Definition!)", 180, 255, 80}));
+                                           NoteCase{961, "Bigger! (High-Definition!)", 180, 255, 80}),
+                         PrintedName());
 
 struct ButtonCase {
+    const char* name;
     int slot;
     int x, y;           // where to point, panel at rest
     int before, after;
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionButtons : public Settings, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -330,10 +343,13 @@ TEST_P(OptionButtons, AClickCyclesTheSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, OptionButtons,
-                         ::testing::Values(ButtonCase{1, 30, 60, 0, 1}, ButtonCase{1, 30, 60, 1, 0},
-                                           ButtonCase{2, 30, 100, 1, 0},    // one state only
-                                           ButtonCase{7, 30, 180, 0, 1}, ButtonCase{7, 30, 180, 1, 0},
-                                           ButtonCase{1, 100, 60, 0, 0}));  // beyond "Windowed"
+                         ::testing::Values(ButtonCase{"WindowedToFullscreen", 1, 30, 60, 0, 1},
+                                           ButtonCase{"FullscreenToWindowed", 1, 30, 60, 1, 0},
+                                           ButtonCase{"ResolutionHasOneState", 2, 30, 100, 1, 0},
+                                           ButtonCase{"DrawAllToFrameskip", 7, 30, 180, 0, 1},
+                                           ButtonCase{"FrameskipToDrawAll", 7, 30, 180, 1, 0},
+                                           ButtonCase{"BeyondTheLabel", 1, 100, 60, 0, 0}),
+                         PrintedName());
 
 TEST_F(Settings, SevenDriversOnlySixInTheCycle) {
     AuxDriverCount = 7;

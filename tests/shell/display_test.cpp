@@ -8,6 +8,7 @@
 
 #include "scores/scores.h"
 #include "support/full_disk.h"
+#include "support/in_order.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -116,18 +117,12 @@ TEST_F(Display, FullScreenWithoutADepthFallsBackToAWindow) {
 TEST_F(Display, LogAndMarkerFile) {
     Change();
     std::string log = LogText();
-    const char* inOrder[] = {
+    ASSERT_TRUE(HoldsInOrder(log, {
         "-=-=-=-=-=-=-=-=-=-=-=-=-=-\r\nApplying Graphical Settings\r\n\tUsing OpenGL Driver\r\n",
         "Loading : Common Objects\r\n\r\nSwitching to Default Folder\r\n\r\n\tDefault Fonts\r\n",
         "\tDefault Icons\r\n", "\tLogos\r\n", "\tBadgeGet\r\n", "\r\nSwitching to Game Folder\r\n",
         "\r\nLoading Sound effects\r\n", "Sounds loaded\r\n",
-    };
-    size_t at = 0;
-    for (const char* piece : inOrder) {
-        size_t found = log.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << piece;
-        at = found;
-    }
+    }));
     EXPECT_EQ(log.find("Changed Graphics Mode ingame."), std::string::npos);
     EXPECT_EQ(FileType(GamePath + "crash.dat"), FILETYPE_NONE);
     EXPECT_EQ(Options[3], 0);

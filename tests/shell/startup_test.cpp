@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/in_order.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -390,18 +391,12 @@ TEST_F(ProgramBody, StartsLoadsAndEndsThroughTheExitScreen) {
     EXPECT_EQ(status, 0);
     EXPECT_GE(titleStart, 2500);
     std::string log = ReadWholeFile(root + "Files/Debug.txt");
-    const char* inOrder[] = {
+    EXPECT_TRUE(HoldsInOrder(log, {
         "Tobrenn's Wyndrel Engine\r\n", "Loading\r\n", "Setting Audio Driver\r\nSet Audio Driver\r\n\r\n"
         "\tRequested Resolution : 800x600\r\n\tSetup Loaded\r\n\r\nGrabbing Previous Scores\r\n\r\n",
         "Applying Graphical Settings", "Starting Engine Test", "Finished Loading\r\n",
         "Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n",
-    };
-    size_t at = 0;
-    for (const char* piece : inOrder) {
-        size_t found = log.find(piece, at);
-        EXPECT_NE(found, std::string::npos) << piece;
-        if (found != std::string::npos) at = found;
-    }
+    }));
     EXPECT_EQ(log.find("Reading Setup File"), std::string::npos);
     std::string setup = ReadWholeFile(root + "Files/Setup.ini");
     EXPECT_EQ(setup.rfind("[Graphics]\r\nFullscreen = False\r\nGFX Engine = OpenGL\r\nWidth=800\r\nHeight=600\r\n", 0), 0u);
