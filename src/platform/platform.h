@@ -23,7 +23,9 @@
 // Starts the platform with the real back-end unless a test installed the
 // headless one first. Safe to call twice. False when the real back-end was
 // wanted but could not start (no display): the headless one then stands in,
-// so the caller decides whether running unseen makes sense.
+// so the caller decides whether running unseen makes sense. Until
+// PlatformShutdown, SIGXFSZ is ignored: a write past the file-size limit
+// fails (EFBIG) like one to a full disk instead of ending the process.
 bool PlatformInit();
 void PlatformShutdown();
 
