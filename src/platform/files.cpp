@@ -198,7 +198,7 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 
 // Temporary file in the same folder, fsync, rename over the old file, then
 // fsync the folder. Any failure leaves the old file as it was.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
     std::string p = ResolvePath(path);
     if (p.empty() || p.back() == '/') return false;
     std::string dir = p.substr(0, p.rfind('/') + 1);
@@ -209,7 +209,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return false;
     tmp = tmpl.data();
-    // Keep the old file's mode, else the usual one for new files.
+    // Keep the old file's mode, else the usual one for new files, or the
+    // owner's alone for a file that holds a secret.
     struct stat st;
     mode_t mode;
     if (::stat(p.c_str(), &st) == 0) {
@@ -217,7 +218,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = (ownerOnly ? 0600 : 0666) & ~mask;
     }
     bool ok = ::fchmod(fd, mode) == 0;
     for (size_t at = 0; ok && at < bytes.size();) {

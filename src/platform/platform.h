@@ -264,7 +264,9 @@ bool ReadFileBytes(const std::string& path, std::string& out, size_t limit = SIZ
 std::vector<std::string> SplitLines(const std::string& bytes);
 // Writes to a temporary file in the same folder, flushes and renames it
 // over the old one. On failure the old file stays and false is returned.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// A file that exists keeps its mode; a new one gets the usual mode, or with
+// ownerOnly is readable and writable by its owner alone (0600).
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
 // Deletes the temporaries of saves of this file that were cut off before
 // their rename ("." + name + "." + six letters or digits); returns the count.
 int RemoveSaveLeftovers(const std::string& path);

@@ -130,12 +130,15 @@ TEST(AtomicWrite, KeepsTheOldFileInAFolderThatIsNotWritable) {
     EXPECT_EQ(ReadBytes(dir / "ro/Setup.ini"), "old");
 }
 
+// An existing file keeps its mode whether or not the write is owner-only.
 TEST(AtomicWrite, KeepsTheFileMode) {
     TempDir dir;
-    WriteBytes(dir / "f", "a");
-    std::filesystem::permissions(dir / "f", std::filesystem::perms(0640));
-    ASSERT_TRUE(WriteFileAtomic(dir / "f", "b"));
-    EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), std::filesystem::perms(0640));
+    for (bool ownerOnly : {false, true}) {
+        WriteBytes(dir / "f", "a");
+        std::filesystem::permissions(dir / "f", std::filesystem::perms(0640));
+        ASSERT_TRUE(WriteFileAtomic(dir / "f", "b", ownerOnly));
+        EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), std::filesystem::perms(0640)) << ownerOnly;
+    }
 }
 
 TEST(LineWriter, WritesCrLfAndFlushesEveryLine) {
