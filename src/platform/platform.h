@@ -267,8 +267,9 @@ std::vector<std::string> SplitLines(const std::string& bytes);
 // A file that exists keeps its mode; a new one gets the usual mode, or with
 // ownerOnly is readable and writable by its owner alone (0600).
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
-// Deletes the temporaries of saves of this file that were cut off before
-// their rename ("." + name + "." + six letters or digits); returns the count.
+// Deletes the temporaries that saves of this file left when they were cut
+// off before their rename ("." + name + "." + six letters or digits, as the
+// writer names them); returns the count.
 int RemoveSaveLeftovers(const std::string& path);
 // Each line followed by CR LF.
 std::string JoinLinesCRLF(const std::vector<std::string>& lines);
