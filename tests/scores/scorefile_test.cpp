@@ -47,6 +47,13 @@ std::string Bests(std::vector<int> values) {
     return s;
 }
 
+// A file's permission bits in octal, as ls and chmod show them.
+std::string Mode(const fs::path& file) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", unsigned(fs::status(file).permissions()));
+    return text;
+}
+
 }  // namespace
 
 TEST_F(ScoreFile, RecordTextInBothForms) {
@@ -209,6 +216,24 @@ TEST_F(ScoreFile, AWriteThatSucceedsQueuesNoMessage) {
     EXPECT_TRUE(comments.empty());
 }
 
+// The score file's first line is the account, so a new score file is its
+// owner's alone; one that exists keeps the mode it has, and the settings
+// file, which holds no secret, gets the usual mode.
+TEST_F(ScoreFile, ANewFileIsReadableByItsOwnerOnly) {
+    mode_t oldMask = umask(022);
+    RegName = "Ann";
+    RegPass = "secret";
+    Highscores = {Rec("a", 1, 1)};
+    EXPECT_EQ(SaveScores(), 0);
+    SaveIni();
+    EXPECT_EQ(Mode(dir / "nuscores.dat"), "0600");
+    EXPECT_EQ(Mode(FilesPath + "Setup.ini"), "0644");
+    fs::permissions(dir / "nuscores.dat", fs::perms(0640));
+    EXPECT_EQ(SaveScores(), 0);
+    EXPECT_EQ(Mode(dir / "nuscores.dat"), "0640");
+    umask(oldMask);
+}
+
 TEST_F(ScoreFile, ShortLinesAreReadAsTheyStand) {
     WriteBytes(Scramble("|", RegKey) + "\r\nab\r\n|\r\n");
     LoadScores();
@@ -230,33 +255,4 @@ TEST_F(ScoreFile, AFailedWriteKeepsTheOldFileAndTheProgramGoesOn) {
     EXPECT_NE(LogText().find("\tCould not write the score file nuscores.dat\r\n"), std::string::npos);
     LoadScores();   // not a file: nothing is read
     EXPECT_EQ(Names(Highscores), std::vector<std::string>{"a"});
-}
-
-namespace {
-
-// A file's permission bits in octal, as ls and chmod show them.
-std::string Mode(const fs::path& file) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", unsigned(fs::status(file).permissions()));
-    return text;
-}
-
-}  // namespace
-
-// The score file's first line is the account, so a new score file is its
-// owner's alone; one that exists keeps the mode it has, and the settings
-// file, which holds no secret, gets the usual mode.
-TEST_F(ScoreFile, ANewFileIsReadableByItsOwnerOnly) {
-    mode_t oldMask = umask(022);
-    RegName = "Ann";
-    RegPass = "secret";
-    Highscores = {Rec("a", 1, 1)};
-    EXPECT_EQ(SaveScores(), 0);
-    SaveIni();
-    EXPECT_EQ(Mode(dir / "nuscores.dat"), "0600");
-    EXPECT_EQ(Mode(FilesPath + "Setup.ini"), "0644");
-    fs::permissions(dir / "nuscores.dat", fs::perms(0640));
-    EXPECT_EQ(SaveScores(), 0);
-    EXPECT_EQ(Mode(dir / "nuscores.dat"), "0640");
-    umask(oldMask);
 }
