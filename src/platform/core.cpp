@@ -57,6 +57,27 @@ void RemoveStopHandlers() {
     for (int i = 0; i < 2; i++) sigaction(StopSignals[i], &g_oldActions[i], nullptr);
     g_handlersInstalled = false;
 }
+
+struct sigaction g_oldFileSizeAction;
+bool g_fileSizeIgnored = false;
+
+// A write past the file-size limit (ulimit -f) would end the process with
+// SIGXFSZ in the middle of a save. Ignored, the write fails with EFBIG and
+// the save reports it like a full disk, keeping the old file.
+void IgnoreFileSizeSignal() {
+    if (g_fileSizeIgnored) return;
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    g_fileSizeIgnored = sigaction(SIGXFSZ, &action, &g_oldFileSizeAction) == 0;
+}
+
+// Puts back what SIGXFSZ did before.
+void RestoreFileSizeSignal() {
+    if (!g_fileSizeIgnored) return;
+    sigaction(SIGXFSZ, &g_oldFileSizeAction, nullptr);
+    g_fileSizeIgnored = false;
+}
 }  // namespace
 
 void RaiseStop() { g_stop = 1; }
@@ -104,6 +125,7 @@ bool PlatformInit() {
     g_headless = be->IsHeadless();
     g_clockBase = g_headless ? 0 : be->Millis() - (SteadyMs() - g_steadyBase);
     InputStart();
+    IgnoreFileSizeSignal();
     if (!g_headless) InstallStopHandlers();
     return !g_fellBack;
 }
@@ -122,6 +144,7 @@ void PlatformShutdown() {
     delete g_backend;
     g_backend = nullptr;
     RemoveStopHandlers();
+    RestoreFileSizeSignal();
     g_stop = 0;
     g_headless = false;     // a test's UseHeadless stays in force for the next PlatformInit
 }

@@ -62,16 +62,21 @@ std::string Normalise(const std::string& abs) {
 
 bool StatType(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
 
-// The temporary beside a file being saved: "." + name + "." + six characters
-// that mkostemp fills in.
-const char* const TempSuffix = ".XXXXXX";
-std::string TempPrefix(const std::string& name) { return "." + name + "."; }
+// How many letters and digits mkostemp puts at the end of a template.
+const size_t TempRandomLength = 6;
+
+// The one definition of a save's temporary beside the file it replaces:
+// "." + name + "." and six letters or digits. The writer hands this
+// template to mkostemp and the start-up clean-up matches names against it,
+// so whatever the writer leaves behind is what the clean-up removes.
+std::string TempTemplate(const std::string& name) { return "." + name + "." + std::string(TempRandomLength, 'X'); }
 
 // Whether a folder entry is a temporary that a save of the named file made.
 bool IsTempOf(const std::string& entry, const std::string& name) {
-    std::string prefix = TempPrefix(name);
-    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
-    for (size_t i = prefix.size(); i < entry.size(); i++) {
+    std::string tmpl = TempTemplate(name);
+    size_t fixed = tmpl.size() - TempRandomLength;
+    if (entry.size() != tmpl.size() || entry.compare(0, fixed, tmpl, 0, fixed) != 0) return false;
+    for (size_t i = fixed; i < entry.size(); i++) {
         char c = entry[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     }
@@ -198,18 +203,19 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 
 // Temporary file in the same folder, fsync, rename over the old file, then
 // fsync the folder. Any failure leaves the old file as it was.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
     std::string p = ResolvePath(path);
     if (p.empty() || p.back() == '/') return false;
     std::string dir = p.substr(0, p.rfind('/') + 1);
     std::string name = p.substr(dir.size());
-    std::string tmp = dir + TempPrefix(name) + TempSuffix;
+    std::string tmp = dir + TempTemplate(name);
     std::vector<char> tmpl(tmp.begin(), tmp.end());
     tmpl.push_back('\0');
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return false;
     tmp = tmpl.data();
-    // Keep the old file's mode, else the usual one for new files.
+    // Keep the old file's mode, else the usual one for new files, or the
+    // owner's alone for a file that holds a secret.
     struct stat st;
     mode_t mode;
     if (::stat(p.c_str(), &st) == 0) {
@@ -217,7 +223,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = (ownerOnly ? 0600 : 0666) & ~mask;
     }
     bool ok = ::fchmod(fd, mode) == 0;
     for (size_t at = 0; ok && at < bytes.size();) {

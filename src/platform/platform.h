@@ -23,7 +23,9 @@
 // Starts the platform with the real back-end unless a test installed the
 // headless one first. Safe to call twice. False when the real back-end was
 // wanted but could not start (no display): the headless one then stands in,
-// so the caller decides whether running unseen makes sense.
+// so the caller decides whether running unseen makes sense. Until
+// PlatformShutdown, SIGXFSZ is ignored: a write past the file-size limit
+// fails (EFBIG) like one to a full disk instead of ending the process.
 bool PlatformInit();
 void PlatformShutdown();
 
@@ -262,9 +264,12 @@ bool ReadFileBytes(const std::string& path, std::string& out, size_t limit = SIZ
 std::vector<std::string> SplitLines(const std::string& bytes);
 // Writes to a temporary file in the same folder, flushes and renames it
 // over the old one. On failure the old file stays and false is returned.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes);
-// Deletes the temporaries of saves of this file that were cut off before
-// their rename ("." + name + "." + six letters or digits); returns the count.
+// A file that exists keeps its mode; a new one gets the usual mode, or with
+// ownerOnly is readable and writable by its owner alone (0600).
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
+// Deletes the temporaries that saves of this file left when they were cut
+// off before their rename ("." + name + "." + six letters or digits, as the
+// writer names them); returns the count.
 int RemoveSaveLeftovers(const std::string& path);
 // Each line followed by CR LF.
 std::string JoinLinesCRLF(const std::vector<std::string>& lines);

@@ -68,7 +68,8 @@ int SaveScores() {
     SortScores(Highscores);
     for (const Scores& record : Highscores)
         if (record.GameMode >= 0) lines.push_back(Scramble(ScoreRecordText(record)));
-    if (WriteFileAtomic(ScoreFileName, JoinLinesCRLF(lines))) return 0;
+    // The first line holds the account, so only its owner may read a new file.
+    if (WriteFileAtomic(ScoreFileName, JoinLinesCRLF(lines), true)) return 0;
     ReportFailedSave("\tCould not write the score file nuscores.dat", "Scores could not be saved");
     return -1;
 }

@@ -3,7 +3,10 @@
 // starts again and shows the record in the history chart and table.
 #include "program_support.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -42,6 +45,10 @@ protected:
         std::error_code ignored;
         fs::remove(dir / "Files" / "Debug.txt", ignored);
         ASSERT_GT(Launch(), 0);
+        ASSERT_NO_FATAL_FAILURE(WaitForTitle());
+    }
+    // Waits until the program just launched shows the title.
+    void WaitForTitle() {
         ASSERT_TRUE(LogHolds("Finished Loading", 120s)) << ReadAll(dir / "Files" / "Debug.txt");
         std::this_thread::sleep_for(3s);
         ASSERT_TRUE(Xdo(x.display, "mousemove 640 512"));
@@ -53,6 +60,25 @@ protected:
         std::this_thread::sleep_for(time);
         Xdo(x.display, "keyup " + keyName);
         std::this_thread::sleep_for(400ms);
+    }
+    // Plays a game on "Path A", quits it from the pause screen after "Game
+    // Over" and types the name until saved() holds (keys sent before the
+    // entry screen opens are dropped, so the name goes in until it lands).
+    void PlayAndName(const std::function<bool()>& saved) {
+        // Keys are held long enough for a slow frame to see them.
+        Hold("z", 600ms);
+        std::this_thread::sleep_for(3s);
+        Hold("Escape", 600ms);
+        Hold("Down", 600ms);
+        Hold("space", 600ms);
+        for (int attempt = 0; attempt < 6 && !saved(); attempt++) {
+            std::this_thread::sleep_for(3s);
+            for (int i = 0; i < 8; i++) Xdo(x.display, "key --delay 60 BackSpace");
+            Xdo(x.display, "type --delay 120 E2E");
+            std::this_thread::sleep_for(300ms);
+            Hold("Return", 400ms);
+            for (int i = 0; i < 60 && !saved(); i++) std::this_thread::sleep_for(100ms);
+        }
     }
     // Esc on the title, then a key on the exit screen.
     void QuitProgram() {
@@ -68,22 +94,7 @@ TEST_F(ScoresRun, AGameSurvivesARestartInTheFileTheChartAndTheTable) {
     const fs::path scoreFile = dir / "Files" / "088" / "nuscores.dat";
     fs::remove(scoreFile);   // a history left in the build's data folder
     ASSERT_NO_FATAL_FAILURE(StartToTitle());
-    // Keys are held long enough for a slow frame to see them.
-    Hold("z", 600ms);                   // start a game on "Path A"
-    std::this_thread::sleep_for(3s);
-    Hold("Escape", 600ms);              // pause, then "Quit"
-    Hold("Down", 600ms);
-    Hold("space", 600ms);
-    // "Game Over", then the name entry; the name goes in until the record
-    // reaches the file (keys sent before the entry screen opens are dropped).
-    for (int attempt = 0; attempt < 6 && !fs::exists(scoreFile); attempt++) {
-        std::this_thread::sleep_for(3s);
-        for (int i = 0; i < 8; i++) Xdo(x.display, "key --delay 60 BackSpace");
-        Xdo(x.display, "type --delay 120 E2E");
-        std::this_thread::sleep_for(300ms);
-        Hold("Return", 400ms);
-        for (int i = 0; i < 60 && !fs::exists(scoreFile); i++) std::this_thread::sleep_for(100ms);
-    }
+    PlayAndName([&] { return fs::exists(scoreFile); });
     ASSERT_TRUE(fs::exists(scoreFile)) << ReadAll(dir / "Files" / "Debug.txt");
     std::this_thread::sleep_for(1500ms);
 
@@ -133,6 +144,62 @@ TEST_F(ScoresRun, AGameSurvivesARestartInTheFileTheChartAndTheTable) {
     texts = RecordTexts(scoreFile);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(SplitText(texts[0], "|", 2), "E2E");
+}
+
+// Under a file-size limit (ulimit -f) the save after a game cannot grow the
+// score file: it fails like a save to a full disk. The program says so and
+// goes on, the old file stays whole, and the program ends normally.
+TEST_F(ScoresRun, AFileSizeLimitMakesTheSaveFailAndTheGameGoesOn) {
+    // An earlier history larger than the limit, written by the game's own save.
+    const fs::path scoreFile = dir / "Files" / "088" / "nuscores.dat";
+    SetAppFolder((dir / "Files" / "088").string());
+    GetUniqueKey();
+    for (int i = 1; i <= 80; i++) {
+        Scores old;
+        old.Score = 1000 + i;
+        old.Timestamp = 60000000 + i;
+        old.Name = "Earlier";
+        Highscores.push_back(old);
+    }
+    ASSERT_EQ(SaveScores(), 0);
+    const std::string oldBytes = ReadAll(scoreFile);
+    const rlim_t limit = 8 * 1024;
+    ASSERT_GT(oldBytes.size(), 2 * limit);
+    // Silent audio: a sound server's shared memory is a file the limit
+    // binds too, and the save is what this test is about.
+    std::ofstream(dir / "Files" / "Setup.ini", std::ios::binary) << "[Audio]\r\nAudioDriver = Silent\r\n";
+
+    // The limit binds the program from its start (the test's own process
+    // writes nothing meanwhile).
+    fs::path errors = dir / "stderr.txt";
+    int err = open(errors.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(err, 0);
+    struct rlimit was {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit small = was;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    pid_t pid = Launch({}, err);
+    setrlimit(RLIMIT_FSIZE, &was);
+    close(err);
+    ASSERT_GT(pid, 0);
+    ASSERT_NO_FATAL_FAILURE(WaitForTitle());
+
+    const std::string failed = "\tCould not write the score file nuscores.dat\r\n";
+    PlayAndName([&] { return ReadAll(dir / "Files" / "Debug.txt").find(failed) != std::string::npos; });
+    std::this_thread::sleep_for(1s);
+    int status = 0;
+    pid_t ended = waitpid(game, &status, WNOHANG);
+    if (ended == game) game = -1;
+    ASSERT_EQ(ended, 0) << "the program ended, signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_NE(ReadAll(dir / "Files" / "Debug.txt").find(failed), std::string::npos)
+        << ReadAll(dir / "Files" / "Debug.txt");
+    EXPECT_NE(ReadAll(errors).find("Scores could not be saved\n"), std::string::npos) << ReadAll(errors);
+    EXPECT_EQ(ReadAll(scoreFile), oldBytes);
+    for (const auto& e : fs::directory_iterator(dir / "Files" / "088"))
+        EXPECT_NE(e.path().filename().string().rfind(".nuscores.dat", 0), 0u) << "a temporary stayed: " << e.path();
+    ASSERT_NO_FATAL_FAILURE(QuitProgram());
+    EXPECT_EQ(ReadAll(scoreFile), oldBytes);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "fixtures.h"
+#include "platform/headless.h"
 #include "support/full_disk.h"
 
 using fixtures::ReadBytes;
@@ -95,6 +96,10 @@ TEST(AtomicWrite, KeepsTheOldFileWhenTheTemporaryCannotBeMade) {
 
 TEST(AtomicWrite, KeepsTheOldFileWhenTheDiskFillsUp) {
     // A file size limit stands in for a full disk; it binds root as well.
+    // The platform starts as in the program: its signal set-up is what
+    // turns the over-limit write into a failed save instead of SIGXFSZ.
+    headless::UseHeadless();
+    PlatformInit();
     TempDir dir;
     WriteBytes(dir / "nuscores.dat", "old score lines");
     bool ok = true;
@@ -103,6 +108,7 @@ TEST(AtomicWrite, KeepsTheOldFileWhenTheDiskFillsUp) {
         ASSERT_TRUE(full.Active());
         ok = WriteFileAtomic(dir / "nuscores.dat", std::string(1000, 'x'));
     }
+    PlatformShutdown();
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadBytes(dir / "nuscores.dat"), "old score lines");
     int files = 0;
@@ -124,12 +130,15 @@ TEST(AtomicWrite, KeepsTheOldFileInAFolderThatIsNotWritable) {
     EXPECT_EQ(ReadBytes(dir / "ro/Setup.ini"), "old");
 }
 
+// An existing file keeps its mode whether or not the write is owner-only.
 TEST(AtomicWrite, KeepsTheFileMode) {
     TempDir dir;
-    WriteBytes(dir / "f", "a");
-    std::filesystem::permissions(dir / "f", std::filesystem::perms(0640));
-    ASSERT_TRUE(WriteFileAtomic(dir / "f", "b"));
-    EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), std::filesystem::perms(0640));
+    for (bool ownerOnly : {false, true}) {
+        WriteBytes(dir / "f", "a");
+        std::filesystem::permissions(dir / "f", std::filesystem::perms(0640));
+        ASSERT_TRUE(WriteFileAtomic(dir / "f", "b", ownerOnly));
+        EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), std::filesystem::perms(0640)) << ownerOnly;
+    }
 }
 
 TEST(LineWriter, WritesCrLfAndFlushesEveryLine) {

@@ -2,6 +2,9 @@
 // with the game folder of a fresh application folder as the current folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +45,13 @@ std::string Bests(std::vector<int> values) {
     std::string s;
     for (size_t i = 0; i < values.size(); i++) s += (i ? "|" : "") + std::to_string(values[i]);
     return s;
+}
+
+// A file's permission bits in octal, as ls and chmod show them.
+std::string Mode(const fs::path& file) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", unsigned(fs::status(file).permissions()));
+    return text;
 }
 
 }  // namespace
@@ -204,6 +214,24 @@ TEST_F(ScoreFile, AWriteThatSucceedsQueuesNoMessage) {
     EXPECT_EQ(SaveScores(), 0);
     EXPECT_TRUE(fs::is_regular_file(dir / "nuscores.dat"));
     EXPECT_TRUE(comments.empty());
+}
+
+// The score file's first line is the account, so a new score file is its
+// owner's alone; one that exists keeps the mode it has, and the settings
+// file, which holds no secret, gets the usual mode.
+TEST_F(ScoreFile, ANewFileIsReadableByItsOwnerOnly) {
+    mode_t oldMask = umask(022);
+    RegName = "Ann";
+    RegPass = "secret";
+    Highscores = {Rec("a", 1, 1)};
+    EXPECT_EQ(SaveScores(), 0);
+    SaveIni();
+    EXPECT_EQ(Mode(dir / "nuscores.dat"), "0600");
+    EXPECT_EQ(Mode(FilesPath + "Setup.ini"), "0644");
+    fs::permissions(dir / "nuscores.dat", fs::perms(0640));
+    EXPECT_EQ(SaveScores(), 0);
+    EXPECT_EQ(Mode(dir / "nuscores.dat"), "0640");
+    umask(oldMask);
 }
 
 TEST_F(ScoreFile, ShortLinesAreReadAsTheyStand) {

@@ -2,9 +2,13 @@
 // whole program body on the headless back-end, and the exit screen's waits.
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "scores/scores.h"
+#include "support/cut_at_rename.h"
 #include "support/in_order.h"
 #include "support/shell_fixture.h"
 
@@ -293,8 +297,53 @@ protected:
     }
 };
 
-TEST_F(ProgramBody, StartUpRemovesTheTemporariesOfInterruptedSaves) {
-    const char* stale[] = {"Files/.Setup.ini.Ab3dE9", "Files/088/.nuscores.dat.x1Y2z3", "Files/088/.nuscores.dat.000000"};
+// A save cut off at its rename: the file it saves, the folder it lives in
+// below the application folder, and the routine that saves it.
+struct CutSave {
+    const char* name;
+    const char* folder;
+    int (*save)();
+};
+
+void PrintTo(const CutSave& c, std::ostream* os) { *os << c.folder << c.name; }
+
+class CutOffSave : public ProgramBody, public ::testing::WithParamInterface<CutSave> {
+protected:
+    // The folder's entries that begin with "." + the saved file's name.
+    std::vector<std::string> Temporaries() {
+        std::vector<std::string> found;
+        std::string start = std::string(".") + GetParam().name;
+        for (const auto& e : std::filesystem::directory_iterator(root + GetParam().folder))
+            if (e.path().filename().string().rfind(start, 0) == 0) found.push_back(e.path().filename().string());
+        return found;
+    }
+};
+
+// The program starts, saves, and is killed as the save renames its
+// temporary; the next start removes that temporary and logs it.
+TEST_P(CutOffSave, TheNextStartRemovesItsTemporary) {
+    CutOff cut = CutOffAtRename(StartUp, GetParam().save);
+    if (cut == CutOff::Unsupported) GTEST_SKIP() << "no way to stop a process at its rename here";
+    ASSERT_EQ(cut, CutOff::AtRename);
+    std::vector<std::string> left = Temporaries();
+    ASSERT_EQ(left.size(), 1u) << "the cut-off save left its temporary";
+    EXPECT_EQ(FileType(root + GetParam().folder + GetParam().name), FILETYPE_NONE) << "never renamed";
+    Run();
+    EXPECT_EQ(FileType(root + GetParam().folder + left[0]), FILETYPE_NONE) << left[0];
+    EXPECT_NE(ReadWholeFile(root + "Files/Debug.txt").find("\tRemoved 1 temporary file(s) of an unfinished save\r\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CutOffSave,
+                         ::testing::Values(CutSave{"Setup.ini", "Files/", SaveIni},
+                                           CutSave{"nuscores.dat", "Files/088/", SaveScores}),
+                         [](const ::testing::TestParamInfo<CutSave>& info) {
+                             return std::string(info.param.save == SaveIni ? "Settings" : "Scores");
+                         });
+
+// Names that saves of the settings or the scores never make stay, and so
+// do folders.
+TEST_F(ProgramBody, StartUpKeepsWhatNoSaveMade) {
     const char* kept[] = {
         "Files/.Setup.ini.bak",            // not six characters
         "Files/.Setup.ini.Ab3dE9x",        // seven
@@ -304,15 +353,12 @@ TEST_F(ProgramBody, StartUpRemovesTheTemporariesOfInterruptedSaves) {
         "Files/.nuscores.dat.x1Y2z3",      // the score file lives in the game folder only
         "Files/088/.crash.dat.Ab3dE9",     // not a save of the settings or the scores
     };
-    for (const char* name : stale) ASSERT_TRUE(WriteFileAtomic(root + name, "half a save"));
     for (const char* name : kept) ASSERT_TRUE(WriteFileAtomic(root + name, "someone else's"));
     ASSERT_TRUE(CreateDir(root + "Files/088/.nuscores.dat.Folder"));   // a folder is never removed
     Run();
-    for (const char* name : stale) EXPECT_EQ(FileType(root + name), FILETYPE_NONE) << name;
     for (const char* name : kept) EXPECT_EQ(ReadWholeFile(root + name), "someone else's") << name;
     EXPECT_EQ(FileType(root + "Files/088/.nuscores.dat.Folder"), FILETYPE_DIR);
-    EXPECT_NE(ReadWholeFile(root + "Files/Debug.txt").find("\tRemoved 3 temporary file(s) of an unfinished save\r\n"),
-              std::string::npos);
+    EXPECT_EQ(ReadWholeFile(root + "Files/Debug.txt").find("Removed"), std::string::npos);
 }
 
 TEST_F(ProgramBody, AMegabyteSettingsFileIsReadToItsLastLine) {
