@@ -11,8 +11,8 @@
 
 namespace {
 constexpr int RowW = 640, RowH = 16;
-// Marks keep to y 3..13; the three lines above and below fade to the edge colour.
-constexpr float BandTop = 3, BandBottom = RowH - 3;
+// Marks keep to y 2..14 (lines 2..13); the two lines above and below fade to the edge colour.
+constexpr float BandTop = 2, BandBottom = RowH - 2;
 
 // A mark's centre height: anywhere that keeps `reach` pixels of it inside the band.
 float within(Rng& rng, float reach) {
@@ -34,7 +34,7 @@ void wash(Canvas& c, Col base, float depth, uint32_t seed) {
 // One puffy cloud: a few overlapping ellipses, lit from above, the whole
 // cloud (soft edges and the shaded underside included) inside the band.
 void cloud(Canvas& c, Rng& rng, Col light) {
-    float cx = rng.range(0, RowW), cy = rng.range(7.5f, 8.5f);
+    float cx = rng.range(0, RowW), cy = rng.range(7, 9);
     int parts = rng.irange(3, 5);
     float w = rng.range(14, 30);
     for (int i = 0; i < parts; ++i) {
@@ -54,12 +54,12 @@ void skyDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
             // stay few and faint enough to read as haze rather than columns.
             for (int i = 0, n = rng.irange(1, 2); i < n; ++i) cloud(c, rng, withAlpha(acc, 0.45f));
             for (int i = 0; i < 6; ++i)
-                ellipse(c, rng.range(0, RowW), rng.range(7, 9), rng.range(40, 120), rng.range(1, 1.8f), 0,
+                ellipse(c, rng.range(0, RowW), rng.range(6, 10), rng.range(40, 120), rng.range(1, 1.8f), 0,
                         withAlpha(acc, 0.06f), 2);
             break;
         case Sky::Haze:
             for (int i = 0; i < 14; ++i)
-                ellipse(c, rng.range(0, RowW), rng.range(5.5f, 10.5f), rng.range(30, 110), rng.range(0.7f, 1.2f), 0,
+                ellipse(c, rng.range(0, RowW), rng.range(4.5f, 11.5f), rng.range(30, 110), rng.range(0.7f, 1.2f), 0,
                         withAlpha(acc, rng.range(0.15f, 0.3f)), 1.5f);
             for (int i = 0, n = rng.irange(-2, 1); i < n; ++i) {  // now and then a distant bird
                 float x = rng.range(0, RowW), y = rng.range(4, 10);
@@ -81,7 +81,7 @@ void skyDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
             break;
         case Sky::Embers:
             for (int i = 0; i < 10; ++i)
-                ellipse(c, rng.range(0, RowW), rng.range(6.5f, 9.5f), rng.range(20, 60), rng.range(1.2f, 2), 0,
+                ellipse(c, rng.range(0, RowW), rng.range(5.5f, 10.5f), rng.range(20, 60), rng.range(1.2f, 2), 0,
                         withAlpha(shade(s.sky, 0.7f), 0.5f), 2);
             for (int i = 0; i < 22; ++i) {
                 float r = rng.range(0.6f, 1.1f);
@@ -143,7 +143,7 @@ void skyDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
             break;
         case Sky::Murk:
             for (int i = 0; i < 12; ++i)
-                ellipse(c, rng.range(0, RowW), rng.range(6.5f, 9.5f), rng.range(15, 45), rng.range(1.2f, 2), 0,
+                ellipse(c, rng.range(0, RowW), rng.range(5.5f, 10.5f), rng.range(15, 45), rng.range(1.2f, 2), 0,
                         withAlpha(shade(s.sky, 0.75f), 0.45f), 2);
             for (int i = 0; i < 12; ++i) {
                 float r = rng.range(1, 2.2f), x = rng.range(0, RowW), y = within(rng, r + 1);
