@@ -56,7 +56,7 @@ Canvas starImage() {
     Canvas c(256, 256);
     auto pts = starPoints(128, 128, 100, 44, 5);
     auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - 3; };
-    shadow(c, shape, hex(0x08080C), 26, 0.75f);
+    shadow(c, shape, hex(0x08080C), 34, 0.85f);
     bevelStar(c, 128, 128, 100, 44, 3, 9, hex(0xFFFFFF), hex(0xB8B8C8));
     return c;
 }
