@@ -18,7 +18,7 @@ std::vector<float> starPoints(float cx, float cy, float outer, float inner, int 
     return v;
 }
 
-// Dark light round a shape: a soft shadow falling off over `radius` pixels.
+// A soft shadow round a shape (and under it), fading out over `radius` pixels.
 void shadow(Canvas& c, const Sdf& shape, Col colour, float radius, float strength) {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
