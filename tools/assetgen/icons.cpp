@@ -1,13 +1,18 @@
 // icons.cpp - the common icon strip: 64 frames of 16 x 16. The game tints
 // most icons (settings panel green, slider knob red, chart points by score),
 // so they are drawn near-white with a dark one-pixel outline that keeps
-// them readable on any backdrop. Frame 63 is the mouse pointer, its tip on
+// them readable on any backdrop. The binding buttons' caps (key, hat, axis,
+// controller button) carry a caption in their own tint, so their faces are
+// dark grey inside a light rim. Frame 63 is the mouse pointer, its tip on
 // the top-left pixel.
 #include "assets.h"
 
 namespace {
 constexpr int S = 16;
 const Col White = hex(0xFFFFFF), Soft = hex(0xC8CCD8), Ink = hex(0x101018);
+// A binding cap's face: dark enough that, tinted, it stays well under the
+// caption drawn over it in the full tint (even the blue one, the darkest).
+const Col Face = hex(0x33363E), FaceLit = hex(0x40434C);
 
 using Draw = void (*)(Canvas&);
 
@@ -56,10 +61,10 @@ void iconHeart(Canvas& c) {
     disc(c, 10.5f, 6.5f, 3.3f);
     poly(c, {2.3f, 7.5f, 13.7f, 7.5f, 8, 14});
 }
-// A key cap: rim and a lighter face.
+// A key cap: a light rim, thicker below like the cap's side, round a dark face.
 void iconKey(Canvas& c) {
     box(c, 1, 1, 15, 15, 3, Soft);
-    box(c, 2.5f, 2, 13.5f, 12.5f, 2.5f, White);
+    box(c, 2.3f, 2, 13.7f, 12.6f, 2.3f, Face);
 }
 // Arrow up.
 void iconUp(Canvas& c) { poly(c, {8, 2, 14, 9, 10.5f, 9, 10.5f, 14, 5.5f, 14, 5.5f, 9, 2, 9}); }
@@ -72,22 +77,26 @@ void iconPoint(Canvas& c) {
     disc(c, 8, 8, 4.5f, Soft);
     disc(c, 7.2f, 7.2f, 2.2f, White);
 }
-// Hat binding: a d-pad cross.
+// Hat binding: a d-pad cross, a light rim round its dark top.
 void iconHat(Canvas& c) {
     box(c, 5.5f, 1.5f, 10.5f, 14.5f, 1.2f);
     box(c, 1.5f, 5.5f, 14.5f, 10.5f, 1.2f);
-    disc(c, 8, 8, 1.5f, Soft);
+    box(c, 6.5f, 2.5f, 9.5f, 13.5f, 0.6f, Face);
+    box(c, 2.5f, 6.5f, 13.5f, 9.5f, 0.6f, Face);
+    disc(c, 8, 8, 1.3f, FaceLit);
 }
-// Axis binding: an analogue stick tilted up.
+// Axis binding: an analogue stick tilted up, its knob's top dark inside a light rim.
 void iconAxis(Canvas& c) {
     box(c, 2, 11, 14, 14.5f, 1.5f, Soft);
-    line(c, 8, 12, 8, 5, 2.2f);
-    disc(c, 8, 4.5f, 3.3f);
+    line(c, 8, 12, 8, 5, 2.2f, Soft);
+    disc(c, 8, 4.5f, 3.6f);
+    disc(c, 8, 4.3f, 2.5f, Face);
 }
-// Controller-button binding: a round button.
+// Controller-button binding: a round button, a dark top inside a light rim.
 void iconButton(Canvas& c) {
     disc(c, 8, 8.8f, 6, Soft);
     disc(c, 8, 7.6f, 5.2f, White);
+    disc(c, 8, 7.8f, 4.3f, Face);
 }
 // A screen on a stand, its outer edge given.
 void monitor(Canvas& c, float x0, float y0, float x1, float y1) {

@@ -1,6 +1,8 @@
 // sprites.cpp - the award star, the shot, the spark and the badge sheet.
 // All are white or near-white where the game tints them, with soft glows
-// (none of them takes part in a pixel-exact test).
+// (none of them takes part in a pixel-exact test). The award star is the
+// exception inside: its labels are drawn over it in its own colour, so only
+// its rim is bright and its body and the shadow round it are dark.
 #include "assets.h"
 #include "brush.h"
 
@@ -16,8 +18,20 @@ std::vector<float> starPoints(float cx, float cy, float outer, float inner, int 
     return v;
 }
 
-// Bevelled star: each tip has a lit and a shaded half, like a cut gem.
-void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float round, Col light, Col dark) {
+// A soft shadow round a shape (and under it), fading out over `radius` pixels.
+void shadow(Canvas& c, const Sdf& shape, Col colour, float radius, float strength) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            float d = shape(x + 0.5f, y + 0.5f);
+            if (d >= radius) continue;
+            float t = d <= 0 ? 1 : 1 - d / radius;
+            c.blend(x, y, colour, strength * t * t);
+        }
+}
+
+// Bevelled star: each tip has a lit and a shaded half, like a cut gem; the
+// facets glow only along a rim `rim` pixels wide and sink into a dark body.
+void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float round, float rim, Col light, Col dark) {
     auto pts = starPoints(cx, cy, outer, inner, 5);
     auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - round; };
     fill(c, shape, [&](float x, float y) {
@@ -26,23 +40,24 @@ void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float ro
         float sideLight = local < 0.5f ? 1.0f : 0.0f;
         float tipAngle = std::floor(std::fmod(a + 10 * Pi + Pi / 5, 2 * Pi) / (2 * Pi / 5)) * 2 * Pi / 5;
         float facing = 0.5f + 0.5f * std::cos(tipAngle + Pi / 3);        // tips towards the upper left are brighter
-        float r = len(x - cx, y - cy) / outer;
-        Col p = mix(dark, light, 0.35f + 0.4f * sideLight + 0.25f * facing);
-        // A mid-tone body under a bright rim: the award's labels are drawn over it.
-        p = shade(p, 0.62f + 0.2f * smooth(0.1f, 0.9f, r));
-        if (shape(x, y) > -3.5f) p = mix(p, hex(0xFFFFFF), 0.7f);
-        return p;
+        Col facet = mix(dark, light, 0.35f + 0.4f * sideLight + 0.25f * facing);
+        float depth = -shape(x, y);                                     // pixels in from the outline
+        float lit = 1 - smooth(rim * 0.6f, rim, depth);
+        Col body = shade(facet, 0.13f + 0.07f * sideLight);
+        return mix(body, mix(facet, hex(0xFFFFFF), 0.5f * (1 - smooth(0, rim * 0.4f, depth))), lit);
     });
 }
 }  // namespace
 
-// The award star: 256 x 256, centred, a bevelled white star in a soft halo.
+// The award star: 256 x 256, centred, a bevelled star with a bright rim
+// round a dark body, in a soft shadow that also darkens the sky under the
+// ends of its labels.
 Canvas starImage() {
     Canvas c(256, 256);
     auto pts = starPoints(128, 128, 100, 44, 5);
     auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - 3; };
-    halo(c, shape, hex(0xFFFFFF), 24, 0.55f);
-    bevelStar(c, 128, 128, 100, 44, 3, hex(0xFFFFFF), hex(0xB8B8C8));
+    shadow(c, shape, hex(0x08080C), 34, 0.85f);
+    bevelStar(c, 128, 128, 100, 44, 3, 9, hex(0xFFFFFF), hex(0xB8B8C8));
     return c;
 }
 

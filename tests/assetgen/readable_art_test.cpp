@@ -1,0 +1,232 @@
+// readable_art_test.cpp - art that the game draws over or stacks: the
+// binding buttons' caps under captions in their own tint, the award star
+// under labels in its own colour, and the scenery rows that meet one under
+// another. Measured on the generated pixels, tinted and composed the way the
+// game draws them.
+//
+// "Reads" means a contrast ratio of at least 3:1 between the caption and
+// what lies under it, by the usual relative-luminance formula: the least
+// that is asked of large text and of the parts of a user interface. More is
+// out of reach here: the blue caption (80, 80, 255) reaches only 3.9:1 even
+// on black, the darkest star label (100, 100, 100) only 3.5:1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "media.h"
+
+namespace {
+// Linear light of one 8-bit sRGB channel.
+double Linear(double v) {
+    v /= 255;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+// Relative luminance of an 8-bit colour.
+double Luminance(double r, double g, double b) { return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b); }
+// Contrast ratio of two luminances, the lighter over the darker.
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+// Loads a generated image or fails the test.
+Png Load(const std::string& rel) {
+    Png p;
+    EXPECT_TRUE(readPng(dataDir() + "/" + rel, p)) << rel;
+    return p;
+}
+
+// --- Binding-button caps -------------------------------------------------
+
+// The binding buttons' tints (green for the cross and one diamond button,
+// then yellow, blue and red), each also the colour of the caption.
+struct Tint {
+    const char* name;
+    Rgb colour;
+};
+const Tint Tints[] = {{"Green", {80, 255, 80}}, {"Yellow", {255, 255, 80}}, {"Blue", {80, 80, 255}},
+                      {"Red", {255, 80, 80}}};
+void PrintTo(const Tint& t, std::ostream* os) { *os << t.name; }
+
+// Where each cap's face lies in its 16 x 16 frame (inclusive pixel boxes):
+// the key's and the controller button's middle, under their centred
+// caption; the d-pad's upright arm; the stick's knob.
+struct Cap {
+    int frame, x0, y0, x1, y1;
+};
+const Cap Caps[] = {{3, 5, 4, 10, 9}, {8, 7, 4, 8, 11}, {9, 7, 3, 8, 4}, {10, 6, 6, 9, 9}};
+
+class KeyCapTint : public ::testing::TestWithParam<Tint> {};
+
+// The game multiplies each pixel by the tint, then writes the caption in the
+// full tint over it.
+TEST_P(KeyCapTint, CaptionStandsOutOnTheTintedFace) {
+    const Tint& tint = GetParam();
+    Png p = Load("Common/icons.png");
+    ASSERT_EQ(p.width, 8 * 16);
+    const double caption = Luminance(tint.colour.r, tint.colour.g, tint.colour.b);
+    for (const Cap& cap : Caps) {
+        int fx = (cap.frame % 8) * 16, fy = (cap.frame / 8) * 16;
+        Rgb sum;
+        int n = 0;
+        for (int y = cap.y0; y <= cap.y1; ++y)
+            for (int x = cap.x0; x <= cap.x1; ++x) {
+                ASSERT_EQ(p.alpha(fx + x, fy + y), 255) << "frame " << cap.frame << " face at " << x << "," << y;
+                const uint8_t* c = p.px(fx + x, fy + y);
+                sum.r += c[0] * tint.colour.r / 255, sum.g += c[1] * tint.colour.g / 255,
+                    sum.b += c[2] * tint.colour.b / 255;
+                ++n;
+            }
+        double face = Luminance(sum.r / n, sum.g / n, sum.b / n);
+        EXPECT_GE(Contrast(caption, face), 3.0) << "frame " << cap.frame << ": the caption sinks into the face";
+        // The cap still reads as a cap: somewhere a rim as light as the old near-white art's grey.
+        double lightest = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (p.alpha(fx + x, fy + y) == 255) {
+                    const uint8_t* c = p.px(fx + x, fy + y);
+                    lightest = std::max(lightest, Luminance(c[0], c[1], c[2]));
+                }
+        EXPECT_GE(lightest, 0.5) << "frame " << cap.frame << " has no light rim";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, KeyCapTint, ::testing::ValuesIn(Tints),
+                         [](const ::testing::TestParamInfo<Tint>& info) { return std::string(info.param.name); });
+
+// --- Award star ----------------------------------------------------------
+
+constexpr int StarCentre = 128;
+// The middle of the star, where the points are written: well inside the
+// inner corners (44 px from the centre).
+constexpr double InnerRadius = 32;
+
+// Light the star gives off at a pixel: brightness times coverage, 0..1.
+double Light(const Png& s, int x, int y) {
+    const uint8_t* c = s.px(x, y);
+    return (0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]) / 255 * (c[3] / 255.0);
+}
+
+TEST(ReadableArt, AwardStarIsDarkInsideItsBrightRim) {
+    Png s = Load("088/star.png");
+    ASSERT_EQ(s.width, 256);
+    double inner = 0;
+    int n = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            if (std::hypot(x + 0.5 - StarCentre, y + 0.5 - StarCentre) <= InnerRadius) inner += Light(s, x, y), ++n;
+    inner /= n;
+    // The rim: the brightest point on each ray out of the middle.
+    double rim = 0;
+    const int rays = 360;
+    for (int k = 0; k < rays; ++k) {
+        double a = 2 * M_PI * k / rays, best = 0;
+        for (double d = InnerRadius; d < 128; d += 0.5) {
+            int x = int(StarCentre + d * std::cos(a)), y = int(StarCentre + d * std::sin(a));
+            if (x >= 0 && y >= 0 && x < 256 && y < 256) best = std::max(best, Light(s, x, y));
+        }
+        rim += best / rays;
+    }
+    EXPECT_LE(inner, rim / 3) << "middle " << inner << ", rim " << rim;
+}
+
+// The star over one scenery set's sky, as the award-star step draws it:
+// tinted to half the label's colour over the sky, then an additive copy 1.3
+// (1.6 for SUPER) times the size on the same centre, then the label in the
+// full colour. Labels are 50 x (2..5) per channel: 64 colours.
+class StarOverSky : public ::testing::TestWithParam<int> {};
+
+TEST_P(StarOverSky, LabelsReadOverTheStarsMiddle) {
+    const int set = GetParam();
+    Png s = Load("088/star.png"), bg = Load("088/bg.png");
+    // The sky: the set's backdrop rows at the brightest row's grey (210), the worst case.
+    Rgb sky;
+    for (int y = 16 * 4 * set; y < 16 * 4 * (set + 1); ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t* c = bg.px(x, y);
+            sky.r += c[0], sky.g += c[1], sky.b += c[2];
+        }
+    const double skyScale = 210.0 / 255 / (640 * 64);
+    sky = {sky.r * skyScale, sky.g * skyScale, sky.b * skyScale};
+    double worst = 1e9;
+    std::string where;
+    for (double glow : {1.3, 1.6})
+        for (int r = 100; r <= 250; r += 50)
+            for (int g = 100; g <= 250; g += 50)
+                for (int b = 100; b <= 250; b += 50) {
+                    Rgb sum;
+                    int n = 0;
+                    for (int y = 0; y < 256; ++y)
+                        for (int x = 0; x < 256; ++x) {
+                            double dx = x + 0.5 - StarCentre, dy = y + 0.5 - StarCentre;
+                            if (std::hypot(dx, dy) > InnerRadius) continue;
+                            const uint8_t* c = s.px(x, y);
+                            double a = c[3] / 255.0;
+                            const uint8_t* q = s.px(int(StarCentre + dx / glow), int(StarCentre + dy / glow));
+                            double qa = q[3] / 255.0;
+                            auto channel = [&](int i, double label, double under) {
+                                double half = label / 2 / 255;
+                                return std::min(255.0, c[i] * half * a + under * (1 - a) + q[i] * half * qa);
+                            };
+                            sum.r += channel(0, r, sky.r), sum.g += channel(1, g, sky.g), sum.b += channel(2, b, sky.b);
+                            ++n;
+                        }
+                    double contrast = Contrast(Luminance(r, g, b), Luminance(sum.r / n, sum.g / n, sum.b / n));
+                    if (contrast < worst) {
+                        worst = contrast;
+                        where = "label (" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) +
+                                "), glow " + std::to_string(glow);
+                    }
+                }
+    EXPECT_GE(worst, 3.0) << "set " << set << ", worst " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, StarOverSky, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Set" + std::to_string(info.param); });
+
+// --- Scenery rows --------------------------------------------------------
+
+// Backdrop and floor rows are stacked four frames to a set, each row
+// scrolling at its own speed: only a flat edge shared by the set's four
+// frames meets its neighbour without a seam, and a flat edge means nothing
+// painted on the row (a cloud, a blade of grass) is cut by it.
+class RowEdges : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RowEdges, EachSetsRowsShareOneFlatEdgeColour) {
+    Png p = Load(std::string("088/") + GetParam());
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 40 * 16);
+    for (int set = 0; set < 10; ++set) {
+        const uint8_t* edge = p.px(0, set * 64);
+        int off = 0;
+        for (int f = 0; f < 4; ++f)
+            for (int y : {0, 15})
+                for (int x = 0; x < 640; ++x) {
+                    const uint8_t* c = p.px(x, set * 64 + f * 16 + y);
+                    bool apart = false;
+                    for (int ch = 0; ch < 3; ++ch) apart = apart || std::abs(c[ch] - edge[ch]) > 2;
+                    off += apart;
+                }
+        EXPECT_EQ(off, 0) << GetParam() << " set " << set << ": edge pixels off the set's edge colour";
+        // The edge is the colour the rows show as a whole, so no lighter or
+        // darker line runs along the seam.
+        for (int f = 0; f < 4; ++f) {
+            double mean[3] = {0, 0, 0};
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 640; ++x)
+                    for (int ch = 0; ch < 3; ++ch) mean[ch] += p.px(x, set * 64 + f * 16 + y)[ch] / (640.0 * 16);
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(mean[ch], edge[ch], 8) << GetParam() << " set " << set << " frame " << f << " channel " << ch;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, RowEdges, ::testing::Values("bg.png", "floor.png"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+}  // namespace
