@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -155,8 +154,8 @@ bool DeleteFile(const std::string& path) {
     return FileType(p) == FILETYPE_FILE && ::unlink(p.c_str()) == 0;
 }
 
-// The file's bytes from its start, up to limit of them; false when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& out, size_t limit) {
+// The file's bytes, all of them; false when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& out) {
     out.clear();
     std::string p = ResolvePath(path);
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
@@ -167,8 +166,8 @@ bool ReadFileBytes(const std::string& path, std::string& out, size_t limit) {
         return false;
     }
     char buf[65536];
-    while (out.size() < limit) {
-        ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);

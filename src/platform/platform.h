@@ -258,8 +258,8 @@ enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 int FileType(const std::string& path);
 bool CreateDir(const std::string& path);        // with missing parents
 bool DeleteFile(const std::string& path);
-// At most limit bytes from the start of the file.
-bool ReadFileBytes(const std::string& path, std::string& out, size_t limit = SIZE_MAX);
+// The whole file; false when it is not a readable file.
+bool ReadFileBytes(const std::string& path, std::string& out);
 // Lines end at LF, a zero byte or the end; every CR is dropped.
 std::vector<std::string> SplitLines(const std::string& bytes);
 // Writes to a temporary file in the same folder, flushes and renames it

@@ -51,17 +51,15 @@ TEST(LineFiles, ReadingAMissingFileFails) {
     EXPECT_FALSE(ReadFileBytes(dir.path(), out));   // a folder is not a file
 }
 
-TEST(LineFiles, ReadingStopsAtTheLimit) {
+TEST(LineFiles, ALargeFileIsReadWhole) {
+    // Longer than one read's buffer, and not a multiple of it.
     TempDir dir;
     std::string bytes;
     for (int i = 0; bytes.size() < 200000; i++) bytes += char('a' + i % 26);
     WriteBytes(dir / "big", bytes);
-    const size_t limits[] = {0, 1, 65536, 65537, 70000, 200000, 300000};
-    for (size_t limit : limits) {
-        std::string out;
-        ASSERT_TRUE(ReadFileBytes(dir / "big", out, limit)) << limit;
-        EXPECT_EQ(out, bytes.substr(0, limit)) << limit;
-    }
+    std::string out;
+    ASSERT_TRUE(ReadFileBytes(dir / "big", out));
+    EXPECT_EQ(out, bytes);
 }
 
 TEST(AtomicWrite, ReplacesTheOldFileAndLeavesNoTemporary) {
