@@ -3,12 +3,13 @@
 //
 // The common layer implements platform.h in audio.cpp, clock.cpp, core.cpp,
 // draw.cpp, files.cpp, font.cpp, font_builtin.cpp, image.cpp, input.cpp,
-// net.cpp and png.cpp (their shared state in internal.h). It keeps ALL the state that the game
-// sees: the drawing state, the virtual resolution and its scaling, decoded
-// image pixels, glyph atlases, decoded sounds, channel bookkeeping, files,
-// time texts, the random generator and the network. A back-end is thin: it
-// owns the window, the GL context, the texture objects, the vertex batch,
-// the event queue, the OpenAL device and the clock, and nothing else.
+// net.cpp and png.cpp (their shared state in internal.h). It keeps ALL the
+// state that the game sees: the drawing state, the virtual resolution and
+// its scaling, decoded image pixels, glyph atlases, decoded sounds, channel
+// bookkeeping, files, time texts, the random generator and the network. A
+// back-end is thin: it owns the window, the GL context, the texture objects,
+// the vertex batch, the event queue, the OpenAL device and the clock, and
+// nothing else.
 //
 // Two back-ends implement Backend, each made by its factory below:
 //   - headless (headless.cpp, with its test controls in headless.h): no

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "media.h"
+#include "support/param_name.h"
 
 namespace {
 // Linear light of one 8-bit sRGB channel.
@@ -95,8 +96,7 @@ TEST_P(KeyCapTint, CaptionStandsOutOnTheTintedFace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadableArt, KeyCapTint, ::testing::ValuesIn(Tints),
-                         [](const ::testing::TestParamInfo<Tint>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ReadableArt, KeyCapTint, ::testing::ValuesIn(Tints), PrintedName());
 
 // --- Award star ----------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tab_fixture.h"
+#include "support/param_name.h"
 
 TEST_F(TabTest, AShortOrWrongAccountShowsARedLine) {
     struct Case {
@@ -424,7 +425,7 @@ TEST_P(BarKey, DoesNothingInALoginField) {
 INSTANTIATE_TEST_SUITE_P(Fields, BarKey,
                          ::testing::Values(FieldCase{"Username", 1, 110, &RegName, &RegPass},
                                            FieldCase{"Password", 2, 50, &RegPass, &RegName}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PrintedName());
 
 // A name typed with a bar keeps its password through the score file.
 TEST_F(TabTest, TheTypedAccountReadsBackAfterARestart) {

@@ -12,6 +12,7 @@
 #include "scores/scores.h"
 #include "support/shell_fixture.h"
 #include "test_records.h"
+#include "support/param_name.h"
 
 namespace fs = std::filesystem;
 
@@ -289,4 +290,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, AccountLine,
                                            AccountCase{"EmptyMiddle", "ab||pw", "ab", ""},
                                            AccountCase{"EmptyName", "|pw|x", "", "pw"},
                                            AccountCase{"NoBar", "solo", "solo", "solo"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PrintedName());
