@@ -15,9 +15,12 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "media.h"
+#include "settings/settings.h"
 #include "support/param_name.h"
+#include "support/shell_fixture.h"
 
 namespace {
 // Linear light of one 8-bit sRGB channel.
@@ -41,7 +44,40 @@ Png Load(const std::string& rel) {
     return p;
 }
 
-// --- Binding-button caps -------------------------------------------------
+
+// --- The game's fonts at its two window sizes ----------------------------
+
+// The window sizes texts are checked at: the default window and a
+// widescreen one, each with its own font sizes and main face.
+struct WindowSize {
+    int w, h;
+};
+void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.w << "x" << size.h; }
+const WindowSize WindowSizes[] = {{800, 600}, {1600, 900}};
+
+// Opens the display of a ShellFixture (with CopyAssets) at a window size, as
+// "Apply" does, so texts are measured with the real font files at that size.
+void OpenAt(const WindowSize& size) {
+    headless::UseRealTextMetrics(true);
+    Options[5] = size.w;
+    Options[6] = size.h;
+    ChangeRes();
+    ASSERT_EQ(MyScrw, size.w);
+    Options[7] = 0;     // every frame drawn, whatever the engine test chose
+    headless::SetMouse(-100, -100);
+}
+
+using Box = headless::DrawCall::Box;
+
+// The ink of a text call on the screen (texts here are drawn at scale 1).
+Box InkOnScreen(const headless::DrawCall& c) {
+    Box ink{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Box& g : c.ink)
+        ink = {std::min(ink.x0, c.x + g.x0), std::min(ink.y0, c.y + g.y0), std::max(ink.x1, c.x + g.x1),
+               std::max(ink.y1, c.y + g.y1)};
+    return ink;
+}
+
 
 // The binding buttons' tints (green for the cross and one diamond button,
 // then yellow, blue and red), each also the colour of the caption.
@@ -97,6 +133,65 @@ TEST_P(KeyCapTint, CaptionStandsOutOnTheTintedFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadableArt, KeyCapTint, ::testing::ValuesIn(Tints), PrintedName());
+
+
+// The settings panel at one window size.
+class KeyCapCaptions : public ShellFixture, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    bool CopyAssets() override { return true; }
+    bool OpenDisplay() override { return false; }
+    void SetUp() override {
+        ShellFixture::SetUp();
+        OpenAt(GetParam());
+    }
+};
+
+// Each caption in its cap's tint sits inside the cap's dark face with at
+// least one screen pixel to spare, so it never touches the light rim.
+// Player 1 has the default keys, players 2 to 4 controller buttons 0..19,
+// and player 4's last four slots nothing ("?!").
+TEST_P(KeyCapCaptions, SitInsideTheDarkFaceWithAPixelToSpare) {
+    Png icons = Load("Common/icons.png");
+    ASSERT_EQ(icons.width, 8 * 16);
+    AvailablePlayers = 4;
+    const int slots[8] = {0, 3, 5, 8, 10, 11, 12, 13};
+    for (int k = 0; k < 20; ++k) KeyV[20 * (1 + k / 8) + slots[k % 8]] = 330 + k;
+    OptionScreen = 1;
+    optin = 20;
+    headless::ClearDrawCalls();
+    RunFrames(1);
+    const float spare = float(VScrw) / float(MyScrw);   // one screen pixel in the virtual screen
+    const auto& calls = headless::DrawCalls();
+    int caps = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const headless::DrawCall& cap = calls[i];
+        if (cap.op != headless::OP_IMAGE || cap.image != CommonIcons || (cap.frame != 3 && cap.frame != 10)) continue;
+        // The caption in the cap's tint: the last such text before the next cap (its glow copy comes first).
+        const headless::DrawCall* caption = nullptr;
+        for (size_t j = i + 1; j < calls.size() && !(calls[j].op == headless::OP_IMAGE && calls[j].image == CommonIcons); ++j)
+            if (calls[j].op == headless::OP_TEXT && calls[j].r == cap.r && calls[j].g == cap.g && calls[j].b == cap.b)
+                caption = &calls[j];
+        ASSERT_NE(caption, nullptr) << "frame " << cap.frame;
+        ++caps;
+        // The caption's ink with the spare round it, in the cap's frame pixels.
+        const float left = cap.x - cap.w * cap.sx / 2, top = cap.y - cap.h * cap.sy / 2;
+        const Box ink = InkOnScreen(*caption);
+        const float fx0 = (ink.x0 - spare - left) / cap.sx, fx1 = (ink.x1 + spare - left) / cap.sx;
+        const float fy0 = (ink.y0 - spare - top) / cap.sy, fy1 = (ink.y1 + spare - top) / cap.sy;
+        const int ox = (cap.frame % 8) * 16, oy = (cap.frame / 8) * 16;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                if (x + 1 <= fx0 || x >= fx1 || y + 1 <= fy0 || y >= fy1) continue;
+                const uint8_t* c = icons.px(ox + x, oy + y);
+                EXPECT_TRUE(icons.alpha(ox + x, oy + y) == 255 && Luminance(c[0], c[1], c[2]) < 0.1)
+                    << '"' << caption->text << "\" on frame " << cap.frame << " reaches pixel " << x << "," << y
+                    << ", which is not the dark face";
+            }
+    }
+    EXPECT_EQ(caps, 4 * 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, KeyCapCaptions, ::testing::ValuesIn(WindowSizes), PrintedName());
 
 // --- Award star ----------------------------------------------------------
 

@@ -61,10 +61,12 @@ void iconHeart(Canvas& c) {
     disc(c, 10.5f, 6.5f, 3.3f);
     poly(c, {2.3f, 7.5f, 13.7f, 7.5f, 8, 14});
 }
-// A key cap: a light rim, thicker below like the cap's side, round a dark face.
+// A key cap: a light rim, thicker below like the cap's side, round a dark
+// face as wide as the frame allows: a caption as long as "Down" or "Right"
+// fills most of it.
 void iconKey(Canvas& c) {
-    box(c, 1, 1, 15, 15, 3, Soft);
-    box(c, 2.3f, 2, 13.7f, 12.6f, 2.3f, Face);
+    box(c, 0, 0.6f, 16, 15.4f, 3, Soft);
+    box(c, 1, 1.6f, 15, 12.6f, 2, Face);
 }
 // Arrow up.
 void iconUp(Canvas& c) { poly(c, {8, 2, 14, 9, 10.5f, 9, 10.5f, 14, 5.5f, 14, 5.5f, 9, 2, 9}); }
@@ -92,11 +94,12 @@ void iconAxis(Canvas& c) {
     disc(c, 8, 4.5f, 3.6f);
     disc(c, 8, 4.3f, 2.5f, Face);
 }
-// Controller-button binding: a round button, a dark top inside a light rim.
+// Controller-button binding: a round button, a dark top inside a light rim,
+// wide enough for a two-digit button number.
 void iconButton(Canvas& c) {
-    disc(c, 8, 8.8f, 6, Soft);
-    disc(c, 8, 7.6f, 5.2f, White);
-    disc(c, 8, 7.8f, 4.3f, Face);
+    disc(c, 8, 8.7f, 7.2f, Soft);
+    disc(c, 8, 8, 6.8f, White);
+    disc(c, 8, 8, 5.8f, Face);
 }
 // A screen on a stand, its outer edge given.
 void monitor(Canvas& c, float x0, float y0, float x1, float y1) {
