@@ -5,10 +5,12 @@
 // game draws them.
 //
 // "Reads" means a contrast ratio of at least 3:1 between the caption and
-// what lies under it, by the usual relative-luminance formula: the least
-// that is asked of large text and of the parts of a user interface. More is
-// out of reach here: the blue caption (80, 80, 255) reaches only 3.9:1 even
-// on black, the darkest star label (100, 100, 100) only 3.5:1.
+// what lies under it (under each letter, for the star's labels), by the
+// usual relative-luminance formula: the least that is asked of large text
+// and of the parts of a user interface. More is out of reach here: the blue
+// caption (80, 80, 255) reaches only 3.9:1 even on black, the darkest star
+// label (100, 100, 100) only 3.5:1. Texts are measured in the game's own
+// fonts at its default window and a widescreen one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,59 +231,190 @@ TEST(ReadableArt, AwardStarIsDarkInsideItsBrightRim) {
     EXPECT_LE(inner, rim / 3) << "middle " << inner << ", rim " << rim;
 }
 
-// The star over one scenery set's sky, as the award-star step draws it:
-// tinted to half the label's colour over the sky, then an additive copy 1.3
-// (1.6 for SUPER) times the size on the same centre, then the label in the
-// full colour. Labels are 50 x (2..5) per channel: 64 colours.
-class StarOverSky : public ::testing::TestWithParam<int> {};
+// The star at its full size over one scenery set's sky, as the award-star
+// step draws it: tinted to half the label's colour over the sky, then an
+// additive copy 1.3 times the size turned with it (1.6 times, turning on its
+// own, under a SUPER label), then the label in the full colour on three lines
+// 32 px apart. Labels are 50 x (2..5) per channel: 64 colours.
+constexpr double FullSize = 0.75;   // the size a star grows to, and keeps while its spin is slow
+constexpr int LineGap = 32;         // the lines' middles lie at y - 32, y and y + 32
+constexpr int LineInk = 14;         // a line's ink reaches at most this far above and below its middle
+constexpr int LabelReach = 75;      // and at most this far either side of the star's point
+// The ground behind one letter: a window about one capital of the label font
+// wide (15 to 22 px at the two window sizes), as tall as the line's ink.
+constexpr int LetterW = 16;
 
-TEST_P(StarOverSky, LabelsReadOverTheStarsMiddle) {
-    const int set = GetParam();
-    Png s = Load("088/star.png"), bg = Load("088/bg.png");
-    // The sky: the set's backdrop rows at the brightest row's grey (210), the worst case.
-    Rgb sky;
-    for (int y = 16 * 4 * set; y < 16 * 4 * (set + 1); ++y)
-        for (int x = 0; x < 640; ++x) {
-            const uint8_t* c = bg.px(x, y);
-            sky.r += c[0], sky.g += c[1], sky.b += c[2];
+// What one copy of the star leaves on the three lines, turned and scaled:
+// on a grid of screen pixels round the star's point, its coverage and its
+// premultiplied colour (0..255), masked (alpha 128 and up is solid, the rest
+// is not there) and bilinearly filtered, as the game loads and draws it, summed
+// down each line's ink and then along the line, so a window's sum is one
+// difference.
+struct StarCover {
+    static constexpr int W = 2 * LabelReach;
+    // run[line][map][x]: the sum over columns 0..x-1; maps: coverage, red, green, blue.
+    std::vector<double> run[3][4];
+
+    StarCover(const Png& s, double degrees, double scale) {
+        const double t = degrees * M_PI / 180, cs = std::cos(t), sn = std::sin(t);
+        for (auto& line : run)
+            for (auto& m : line) m.assign(W + 1, 0);
+        for (int x = 0; x < W; ++x)
+            for (int line = 0; line < 3; ++line) {
+                double column[4] = {0, 0, 0, 0};
+                for (int y = -LineInk; y < LineInk; ++y) {
+                    const double dx = x + 0.5 - LabelReach, dy = (line - 1) * LineGap + y + 0.5;
+                    const double u = (dx * cs + dy * sn) / scale + 127.5, v = (-dx * sn + dy * cs) / scale + 127.5;
+                    const int u0 = int(std::floor(u)), v0 = int(std::floor(v));
+                    for (int j = 0; j < 2; ++j)
+                        for (int i = 0; i < 2; ++i) {
+                            const int px = u0 + i, py = v0 + j;
+                            if (px < 0 || py < 0 || px >= s.width || py >= s.height) continue;
+                            if (s.alpha(px, py) < 128) continue;  // the game loads the star masked
+                            const double w = (i ? u - u0 : 1 - (u - u0)) * (j ? v - v0 : 1 - (v - v0));
+                            column[0] += w;
+                            for (int ch = 0; ch < 3; ++ch) column[1 + ch] += w * s.px(px, py)[ch];
+                        }
+                }
+                for (int m = 0; m < 4; ++m) run[line][m][x + 1] = run[line][m][x] + column[m];
+            }
+    }
+    // Mean of a map over the letter window of a line whose left edge is column x.
+    double Mean(int line, int map, int x) const {
+        return (run[line][map][x + LetterW] - run[line][map][x]) / (LetterW * 2 * LineInk);
+    }
+};
+
+// One letter's window under a star and its glow copy: how much of the sky
+// shows through (0..1), and the light of both copies per unit of tint.
+struct Window {
+    double sky = 0, light[3] = {0, 0, 0};
+    int line = 0, x = 0;    // the line (0 the top one) and the window's middle, from the star's point
+};
+
+// Every letter window of the three lines, reach[line] either side of the star's point.
+std::vector<Window> Windows(const StarCover& star, const StarCover& glow, const int reach[3]) {
+    std::vector<Window> out;
+    for (int line = 0; line < 3; ++line)
+        for (int x = LabelReach - reach[line]; x + LetterW <= LabelReach + reach[line]; ++x) {
+            Window w;
+            w.line = line;
+            w.x = x + LetterW / 2 - LabelReach;
+            w.sky = 1 - star.Mean(line, 0, x);
+            for (int ch = 0; ch < 3; ++ch) w.light[ch] = (star.Mean(line, 1 + ch, x) + glow.Mean(line, 1 + ch, x)) / 255;
+            out.push_back(w);
         }
-    const double skyScale = 210.0 / 255 / (640 * 64);
-    sky = {sky.r * skyScale, sky.g * skyScale, sky.b * skyScale};
+    return out;
+}
+
+// A scenery set, by its number.
+struct SceneSet {
+    int index;
+};
+void PrintTo(const SceneSet& s, std::ostream* os) { *os << "Set" << s.index; }
+const SceneSet Sets[] = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}};
+
+// The set's brightest backdrop row, at the grey of the lowest and brightest row of the sky (210).
+Rgb BrightestSky(const Png& bg, int set) {
+    Rgb sky;
+    double brightest = -1;
+    for (int f = 0; f < 4; ++f) {
+        Rgb row;
+        for (int y = 16 * (4 * set + f); y < 16 * (4 * set + f + 1); ++y)
+            for (int x = 0; x < 640; ++x) {
+                const uint8_t* c = bg.px(x, y);
+                row.r += c[0], row.g += c[1], row.b += c[2];
+            }
+        const double k = 210.0 / 255 / (640 * 16);
+        row = {row.r * k, row.g * k, row.b * k};
+        if (Luminance(row.r, row.g, row.b) > brightest) sky = row, brightest = Luminance(row.r, row.g, row.b);
+    }
+    return sky;
+}
+
+// The star over each set's sky; the labels' place is measured in the game's
+// own fonts at both window sizes.
+class StarOverSky : public ShellFixture, public ::testing::WithParamInterface<SceneSet> {
+protected:
+    bool CopyAssets() override { return true; }
+    bool OpenDisplay() override { return false; }
+
+    // How far the words above and below the points (CLOSE!, SUPER!, SHOT...)
+    // reach either side of the star's point, at the wider of the two sizes.
+    int WordReach() {
+        int reach = 0;
+        for (const WindowSize& size : WindowSizes) {
+            OpenAt(size);
+            UseFont(1, 5);
+            auto ink = [](const std::string& text) {
+                headless::ClearDrawCalls();
+                Text(1000, 500, text, 1, 1);
+                const Box b = InkOnScreen(headless::DrawCalls().back());
+                return Box{b.x0 - 1000, b.y0 - 500, b.x1 - 1000, b.y1 - 500};
+            };
+            for (const char* word : {"CLOSE!", "Combo", "SUPER!", "GOOD", "SIDE", "SHOT"}) {
+                const Box b = ink(word);
+                EXPECT_GE(b.y0, -LineInk) << word << " at " << size.w;
+                EXPECT_LE(b.y1, LineInk) << word << " at " << size.w;
+                reach = std::max(reach, int(std::ceil(std::max(-b.x0, b.x1))));
+            }
+            // The points in the middle: six digits fit, far more than one pass ever scores.
+            const Box points = ink("888888");
+            EXPECT_LE(std::max(-points.x0, points.x1), LabelReach) << "at " << size.w;
+        }
+        return reach;
+    }
+};
+
+TEST_P(StarOverSky, LabelsReadAlongTheirWholeWidth) {
+    const int set = GetParam().index;
+    const int words = WordReach();
+    const int reach[3] = {words, LabelReach, words};
+    const Png s = Load("088/star.png");
+    const Rgb sky = BrightestSky(Load("088/bg.png"), set);
+    const double skyRgb[3] = {sky.r, sky.g, sky.b};
+    // The star's turns, every 10 degrees; a SUPER star's glow copy turns on its own.
+    std::vector<StarCover> stars, glows13, glows16;
+    for (int d = 0; d < 360; d += 10) {
+        stars.emplace_back(s, d, FullSize);
+        glows13.emplace_back(s, d, FullSize * 1.3);
+        glows16.emplace_back(s, d, FullSize * 1.6);
+    }
+    // Each label colour against what lies under each of its letters, as a
+    // share of what that colour can reach at all (3:1, or less on black).
     double worst = 1e9;
     std::string where;
-    for (double glow : {1.3, 1.6})
+    auto check = [&](const std::vector<Window>& windows, const std::string& how) {
         for (int r = 100; r <= 250; r += 50)
             for (int g = 100; g <= 250; g += 50)
                 for (int b = 100; b <= 250; b += 50) {
-                    Rgb sum;
-                    int n = 0;
-                    for (int y = 0; y < 256; ++y)
-                        for (int x = 0; x < 256; ++x) {
-                            double dx = x + 0.5 - StarCentre, dy = y + 0.5 - StarCentre;
-                            if (std::hypot(dx, dy) > InnerRadius) continue;
-                            const uint8_t* c = s.px(x, y);
-                            double a = c[3] / 255.0;
-                            const uint8_t* q = s.px(int(StarCentre + dx / glow), int(StarCentre + dy / glow));
-                            double qa = q[3] / 255.0;
-                            auto channel = [&](int i, double label, double under) {
-                                double half = label / 2 / 255;
-                                return std::min(255.0, c[i] * half * a + under * (1 - a) + q[i] * half * qa);
-                            };
-                            sum.r += channel(0, r, sky.r), sum.g += channel(1, g, sky.g), sum.b += channel(2, b, sky.b);
-                            ++n;
+                    const double label = Luminance(r, g, b), asked = std::min(3.0, Contrast(label, 0));
+                    const double tint[3] = {double(r / 2), double(g / 2), double(b / 2)};
+                    for (const Window& w : windows) {
+                        double under[3];
+                        for (int ch = 0; ch < 3; ++ch)
+                            under[ch] = std::min(255.0, skyRgb[ch] * w.sky + tint[ch] * w.light[ch]);
+                        const double contrast = Contrast(label, Luminance(under[0], under[1], under[2]));
+                        if (contrast / asked < worst) {
+                            worst = contrast / asked;
+                            where = "label (" + std::to_string(r) + ", " + std::to_string(g) + ", " +
+                                    std::to_string(b) + ") " + how + ", line " + std::to_string(w.line) +
+                                    ", letter at " + std::to_string(w.x) + ": " + std::to_string(contrast) +
+                                    ", asked " + std::to_string(asked);
                         }
-                    double contrast = Contrast(Luminance(r, g, b), Luminance(sum.r / n, sum.g / n, sum.b / n));
-                    if (contrast < worst) {
-                        worst = contrast;
-                        where = "label (" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) +
-                                "), glow " + std::to_string(glow);
                     }
                 }
-    EXPECT_GE(worst, 3.0) << "set " << set << ", worst " << where;
+    };
+    for (size_t k = 0; k < stars.size(); ++k) {
+        check(Windows(stars[k], glows13[k], reach), "turned " + std::to_string(10 * k));
+        for (size_t j = 0; j < glows16.size(); ++j)
+            check(Windows(stars[k], glows16[j], reach),
+                  "SUPER, turned " + std::to_string(10 * k) + ", glow " + std::to_string(10 * j));
+    }
+    EXPECT_GE(worst, 1.0) << "set " << set << ", worst " << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadableArt, StarOverSky, ::testing::Range(0, 10),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Set" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(ReadableArt, StarOverSky, ::testing::ValuesIn(Sets), PrintedName());
 
 // --- Scenery rows --------------------------------------------------------
 

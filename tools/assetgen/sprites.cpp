@@ -2,7 +2,9 @@
 // All are white or near-white where the game tints them, with soft glows
 // (none of them takes part in a pixel-exact test). The award star is the
 // exception inside: its labels are drawn over it in its own colour, so only
-// its rim is bright and its body and the shadow round it are dark.
+// its rim is bright and its body and the shadow round it are dark. The game
+// loads these images masked (alpha 128 and up solid, the rest gone), so
+// what must fade, fades by thinning out.
 #include "assets.h"
 #include "brush.h"
 
@@ -18,19 +20,24 @@ std::vector<float> starPoints(float cx, float cy, float outer, float inner, int 
     return v;
 }
 
-// A soft shadow round a shape (and under it), fading out over `radius` pixels.
-void shadow(Canvas& c, const Sdf& shape, Col colour, float radius, float strength) {
+// A round shadow, solid out to `inner` pixels from (cx, cy) and thinning out
+// by `outer`. An image loaded masked keeps only solid pixels, so the fade is
+// drawn as solid dots growing sparser (an ordered dither), which the game's
+// filtered scaling blends into a soft edge.
+void roundShadow(Canvas& c, float cx, float cy, float inner, float outer, Col colour) {
+    static const int order[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
-            float d = shape(x + 0.5f, y + 0.5f);
-            if (d >= radius) continue;
-            float t = d <= 0 ? 1 : 1 - d / radius;
-            c.blend(x, y, colour, strength * t * t);
+            float density = 1 - smooth(inner, outer, len(x + 0.5f - cx, y + 0.5f - cy));
+            if (density > (order[y % 4][x % 4] + 0.5f) / 16) c.blend(x, y, colour, 1);
         }
 }
 
 // Bevelled star: each tip has a lit and a shaded half, like a cut gem; the
-// facets glow only along a rim `rim` pixels wide and sink into a dark body.
+// facets glow only along a rim `rim` pixels wide, its outline a little
+// brighter, and sink into a near-black body. The light gathers towards the
+// tips: the labels written over the middle, and over the larger copy the
+// game adds on top, cross the rim's inner reaches, where it stays dim.
 void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float round, float rim, Col light, Col dark) {
     auto pts = starPoints(cx, cy, outer, inner, 5);
     auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - round; };
@@ -42,21 +49,26 @@ void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float ro
         float facing = 0.5f + 0.5f * std::cos(tipAngle + Pi / 3);        // tips towards the upper left are brighter
         Col facet = mix(dark, light, 0.35f + 0.4f * sideLight + 0.25f * facing);
         float depth = -shape(x, y);                                     // pixels in from the outline
-        float lit = 1 - smooth(rim * 0.6f, rim, depth);
-        Col body = shade(facet, 0.13f + 0.07f * sideLight);
-        return mix(body, mix(facet, hex(0xFFFFFF), 0.5f * (1 - smooth(0, rim * 0.4f, depth))), lit);
+        float tip = smooth(0.7f * outer, outer, len(x - cx, y - cy));   // 0 up to 70 % of the way out, 1 at the tips
+        Col body = shade(facet, 0.05f + 0.03f * sideLight);
+        Col band = shade(facet, lerp(0.15f, 1, tip));
+        Col edge = mix(body, mix(facet, hex(0xFFFFFF), 0.5f), lerp(0.5f, 1, tip));
+        Col lit = mix(body, band, 1 - smooth(rim * 0.7f, rim, depth));
+        return mix(lit, edge, 1 - smooth(1, 2, depth));
     });
 }
 }  // namespace
 
 // The award star: 256 x 256, centred, a bevelled star with a bright rim
-// round a dark body, in a soft shadow that also darkens the sky under the
-// ends of its labels.
+// round a dark body, in a round shadow. At its full size (0.75) the game
+// writes three lines of label over it, 32 px apart: the points in the middle
+// may run 75 px (100 image pixels) either side of its point, the words above
+// and below about 55. The shadow is solid out to there, so a label reads
+// whatever the sky, and then thins out towards the frame's edge so it reads
+// as a shadow, not a disc.
 Canvas starImage() {
     Canvas c(256, 256);
-    auto pts = starPoints(128, 128, 100, 44, 5);
-    auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - 3; };
-    shadow(c, shape, hex(0x08080C), 34, 0.85f);
+    roundShadow(c, 128, 128, 104, 127.5f, hex(0x08080C));
     bevelStar(c, 128, 128, 100, 44, 3, 9, hex(0xFFFFFF), hex(0xB8B8C8));
     return c;
 }
