@@ -418,6 +418,12 @@ INSTANTIATE_TEST_SUITE_P(ReadableArt, StarOverSky, ::testing::ValuesIn(Sets), Pr
 
 // --- Scenery rows --------------------------------------------------------
 
+// The floors whose material has shapes are laid in courses: the ocean's
+// cobbles, the volcano's basalt plates, the deck plates in space, ice slabs,
+// candy bricks and crystal tiles. The others (grass, sand, leaves, sludge)
+// are loose textures.
+const bool LaidInCourses[10] = {false, false, true, true, true, true, false, true, true, false};
+
 // Backdrop and floor rows are stacked four frames to a set, each row
 // scrolling at its own speed: only a flat edge shared by the set's four
 // frames meets its neighbour without a seam, and a flat edge means nothing
@@ -425,7 +431,8 @@ INSTANTIATE_TEST_SUITE_P(ReadableArt, StarOverSky, ::testing::ValuesIn(Sets), Pr
 class RowEdges : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RowEdges, EachSetsRowsShareOneFlatEdgeColour) {
-    Png p = Load(std::string("088/") + GetParam());
+    const std::string file = GetParam();
+    Png p = Load("088/" + file);
     ASSERT_EQ(p.width, 640);
     ASSERT_EQ(p.height, 40 * 16);
     for (int set = 0; set < 10; ++set) {
@@ -439,16 +446,18 @@ TEST_P(RowEdges, EachSetsRowsShareOneFlatEdgeColour) {
                     for (int ch = 0; ch < 3; ++ch) apart = apart || std::abs(c[ch] - edge[ch]) > 2;
                     off += apart;
                 }
-        EXPECT_EQ(off, 0) << GetParam() << " set " << set << ": edge pixels off the set's edge colour";
-        // The edge is the colour the rows show as a whole, so no lighter or
-        // darker line runs along the seam.
+        EXPECT_EQ(off, 0) << file << " set " << set << ": edge pixels off the set's edge colour";
+        // A loose texture's edge is the colour the rows show as a whole, so
+        // no lighter or darker line runs along the seam. (A floor laid in
+        // courses has its joint there instead: FloorCourses.)
+        if (file == "floor.png" && LaidInCourses[set]) continue;
         for (int f = 0; f < 4; ++f) {
             double mean[3] = {0, 0, 0};
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 640; ++x)
                     for (int ch = 0; ch < 3; ++ch) mean[ch] += p.px(x, set * 64 + f * 16 + y)[ch] / (640.0 * 16);
             for (int ch = 0; ch < 3; ++ch)
-                EXPECT_NEAR(mean[ch], edge[ch], 8) << GetParam() << " set " << set << " frame " << f << " channel " << ch;
+                EXPECT_NEAR(mean[ch], edge[ch], 8) << file << " set " << set << " frame " << f << " channel " << ch;
         }
     }
 }
@@ -457,4 +466,69 @@ INSTANTIATE_TEST_SUITE_P(ReadableArt, RowEdges, ::testing::Values("bg.png", "flo
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(0, std::string(info.param).find('.'));
                          });
+
+// A floor laid in courses: each row is one course of whole stones. Its edge
+// lines are joint, a colour that stands apart from the stones, so two rows
+// stacked meet like two courses; between them every stone reaches from near
+// the top joint to near the bottom one, so none is cut off at an edge and
+// none lies on top of another; and a row holds several stones side by side.
+class FloorCourses : public ::testing::TestWithParam<SceneSet> {};
+
+TEST_P(FloorCourses, EachRowIsOneCourseOfWholeStones) {
+    const int set = GetParam().index;
+    Png p = Load("088/floor.png");
+    ASSERT_EQ(p.height, 40 * 16);
+    const uint8_t* joint = p.px(0, set * 64);
+    for (int f = 0; f < 4; ++f) {
+        const int top = set * 64 + f * 16;
+        // The stones as a whole: the row inside its edge joints.
+        double mean[3] = {0, 0, 0};
+        for (int y = 1; y < 15; ++y)
+            for (int x = 0; x < 640; ++x)
+                for (int ch = 0; ch < 3; ++ch) mean[ch] += p.px(x, top + y)[ch] / (640.0 * 14);
+        EXPECT_GE(Contrast(Luminance(joint[0], joint[1], joint[2]), Luminance(mean[0], mean[1], mean[2])), 1.5)
+            << "set " << set << " frame " << f << ": the joint does not stand apart from the stones";
+        // A pixel is joint when it lies nearer the joint colour than half the way to the stones'.
+        auto distance = [](const double a[3], const uint8_t* b) {
+            return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+        };
+        const double j[3] = {double(joint[0]), double(joint[1]), double(joint[2])};
+        const double apart = distance(mean, joint);
+        std::vector<int> stone(640 * 16, -1);   // -1 joint, -2 stone not yet visited, else its number
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (distance(j, p.px(x, top + y)) >= apart / 2) stone[y * 640 + x] = -2;
+        // The stones: pixels joined side by side or one above another, round the row's ends too.
+        int stones = 0;
+        for (int start = 0; start < 640 * 16; ++start) {
+            if (stone[start] != -2) continue;
+            std::vector<int> todo = {start};
+            stone[start] = stones;
+            int size = 0, y0 = 16, y1 = -1;
+            while (!todo.empty()) {
+                const int at = todo.back();
+                todo.pop_back();
+                const int x = at % 640, y = at / 640;
+                ++size, y0 = std::min(y0, y), y1 = std::max(y1, y);
+                const int next[4] = {y * 640 + (x + 1) % 640, y * 640 + (x + 639) % 640, at - 640, at + 640};
+                for (int k = 0; k < 4; ++k) {
+                    if ((k == 2 && y == 0) || (k == 3 && y == 15) || stone[next[k]] != -2) continue;
+                    stone[next[k]] = stones;
+                    todo.push_back(next[k]);
+                }
+            }
+            ++stones;
+            if (size < 12) continue;    // a glint or a speck
+            EXPECT_LE(y0, 3) << "set " << set << " frame " << f << ": a stone at x " << start % 640
+                             << " starts at line " << y0 << ", below the top joint";
+            EXPECT_GE(y1, 12) << "set " << set << " frame " << f << ": a stone at x " << start % 640
+                              << " ends at line " << y1 << ", above the bottom joint";
+        }
+        EXPECT_GE(stones, 5) << "set " << set << " frame " << f << ": not a course of stones";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, FloorCourses, ::testing::Values(SceneSet{2}, SceneSet{3}, SceneSet{4},
+                                                                      SceneSet{5}, SceneSet{7}, SceneSet{8}),
+                         PrintedName());
 }  // namespace

@@ -89,23 +89,6 @@ inline float fbmX(float x, float y, int periodPx, float cell, int octaves, uint3
     return sum / norm;
 }
 
-// Distance to the nearest and second-nearest feature point of a Voronoi
-// pattern that repeats every periodPx in x; cell is the mean spacing.
-inline void voronoiX(float x, float y, int periodPx, float cell, uint32_t seed, float& d1, float& d2) {
-    int period = int(periodPx / cell);
-    float gx = x / cell, gy = y / cell;
-    int ix = int(std::floor(gx)), iy = int(std::floor(gy));
-    d1 = d2 = 1e9f;
-    for (int j = -1; j <= 1; ++j)
-        for (int i = -1; i <= 1; ++i) {
-            int cx = ix + i, cy = iy + j;
-            int hx = wrap(cx, period);
-            float px = cx + hash2(hx, cy, seed), py = cy + hash2(hx, cy, seed + 7);
-            float d = len(px - gx, py - gy) * cell;
-            if (d < d1) { d2 = d1; d1 = d; } else if (d < d2) d2 = d;
-        }
-}
-
 // Hue in turns (0..1), saturation and value 0..1.
 inline Col hsv(float h, float s, float v, float a = 1) {
     h = h - std::floor(h);

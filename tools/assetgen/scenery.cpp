@@ -5,8 +5,11 @@
 // and bottom pixel lines are one flat colour shared by the set's four rows
 // and every mark (cloud, star, blade, leaf...) stays inside the band between
 // them: neighbouring rows then meet with nothing but the grey step between.
+// The floors whose material has shapes (cobbles, plates, bricks, tiles) are
+// laid in courses instead (courses.cpp): there the edge lines are joint.
 #include "assets.h"
 #include "brush.h"
+#include "courses.h"
 #include "scenes.h"
 
 namespace {
@@ -154,18 +157,6 @@ void skyDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
     }
 }
 
-// Visits every pixel with its Voronoi distances: d1 to the nearest cell
-// point and `edge` to the nearest border between cells (rows squashed by yScale).
-template <class F>
-void cells(Canvas& c, float yScale, float cell, uint32_t seed, F f) {
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) {
-            float d1, d2;
-            voronoiX(x, y * yScale, RowW, cell, seed, d1, d2);
-            f(x, y, d1, d2 - d1);
-        }
-}
-
 // Ground texture by style.
 void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
     Col acc = s.groundAccent, dark = s.groundDark;
@@ -196,50 +187,6 @@ void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
             for (int i = 0; i < 260; ++i)
                 ellipse(c, rng.range(0, RowW), within(rng, 1.3f), 0.6f, 0.6f, 0, withAlpha(dark, 0.6f), 0.7f);
             break;
-        case Ground::Seabed:
-            cells(c, 1.6f, 20, seed + 5, [&](int x, int y, float, float edge) {
-                float net = 1 - smooth(0, 3.5f, edge);
-                c.glow(x, y, acc, 0.3f * net * net);
-            });
-            for (int i = 0; i < 30; ++i) {
-                float rx = rng.range(1.5f, 3), x = rng.range(0, RowW), y = within(rng, rx + 1);
-                ellipse(c, x, y, rx, rng.range(1, 2), rng.range(0, Pi), mix(dark, s.ground, 0.4f), 1);
-                spark(c, x - 0.8f, y - 0.6f, 0.5f, hex(0xFFFFFF), 0.5f);
-            }
-            break;
-        case Ground::Basalt:
-            cells(c, 1.4f, 26, seed + 6, [&](int x, int y, float d1, float edge) {
-                float crack = 1 - smooth(0.5f, 4, edge), core = 1 - smooth(0, 1.2f, edge);
-                Col rock = shade(c.at(x, y), 0.75f + 0.35f * smooth(0, 12, d1));
-                c.at(x, y) = mix(mix(rock, acc, crack), hex(0xFFE070), core);  // lava glowing in the seams
-            });
-            break;
-        case Ground::Metal:
-            for (int y = 0; y < RowH; ++y)
-                for (int x = 0; x < RowW; ++x) {
-                    int px = x % 80;
-                    float bevel = px == 0 ? 0.55f : (px == 1 ? 1.25f : (px == 79 ? 0.75f : 1));
-                    float brushed = 0.94f + 0.08f * hash2(x / 3, y, seed);
-                    c.at(x, y) = shade(c.at(x, y), bevel * brushed);
-                }
-            for (int x = 8; x < RowW; x += 80) {
-                ellipse(c, x, 5, 1.2f, 1.2f, 0, shade(dark, 0.8f), 0.8f);
-                ellipse(c, x - 0.3f, 4.7f, 0.6f, 0.6f, 0, hex(0xFFFFFF), 0.8f);
-            }
-            for (int x = 0; x < RowW; ++x) {
-                float pulse = 0.5f + 0.5f * std::sin(x * 2 * Pi / 160);
-                c.glow(x, 11, acc, 0.5f + 0.4f * pulse);
-                c.glow(x, 10, acc, 0.2f);
-                c.glow(x, 12, acc, 0.2f);
-            }
-            break;
-        case Ground::Ice:
-            cells(c, 1.5f, 32, seed + 7, [&](int x, int y, float d1, float edge) {
-                Col ice = mix(c.at(x, y), dark, 0.25f * smooth(4, 16, d1));
-                c.at(x, y) = mix(ice, acc, 0.8f * (1 - smooth(0, 1.4f, edge)));
-            });
-            for (int i = 0; i < 16; ++i) spark(c, rng.range(0, RowW), within(rng, 1.2f), 0.6f, acc, 0.9f);
-            break;
         case Ground::Litter:
             for (int i = 0; i < 180; ++i) {
                 Col leaf = mix(mix(hex(0xD04A1A), acc, rng.uni()), dark, rng.range(0, 0.4f));
@@ -247,21 +194,6 @@ void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
                 ellipse(c, rng.range(0, RowW), within(rng, rx + 0.9f), rx, rng.range(1, 1.8f), rng.range(0, Pi), leaf,
                         0.9f);
             }
-            break;
-        case Ground::Candy:
-            for (int y = 0; y < RowH; ++y)
-                for (int x = 0; x < RowW; ++x) {
-                    float t = std::fmod(float(x + y * 1.5f), 32.0f);
-                    float stripe = smooth(0, 1.2f, t) * (1 - smooth(14, 15.2f, t));
-                    c.at(x, y) = mix(c.at(x, y), dark, 0.75f * stripe);
-                }
-            for (int x = 0; x < RowW; ++x) c.glow(x, 3, acc, 0.35f);
-            break;
-        case Ground::Crystal:
-            cells(c, 1.5f, 20, seed + 8, [&](int x, int y, float d1, float edge) {
-                float facet = 0.8f + 0.4f * hash2(int(d1 * 3), int(d1 + edge), seed);
-                c.at(x, y) = mix(shade(c.at(x, y), facet), acc, 0.75f * (1 - smooth(0, 1.3f, edge)));
-            });
             break;
         case Ground::Sludge:
             for (int y = 0; y < RowH; ++y)
@@ -275,6 +207,7 @@ void groundDetail(Canvas& c, const Scene& s, Rng& rng, uint32_t seed) {
                 spark(c, x - 0.4f, y - 0.4f, 0.5f, hex(0xFFFFFF), 0.7f);
             }
             break;
+        default: break;  // the floors laid in courses (courses.cpp)
     }
 }
 
@@ -308,36 +241,48 @@ void fadeEdges(Canvas& c, Col edge) {
     }
 }
 
-// Four rows per set, 40 in all: a washed base colour and the set's detail,
-// the set's rows sharing one edge colour (the band's mean, so the edges
-// look like the rows they join).
+// The four rows of one set: a washed base colour and the set's detail, the
+// rows sharing one edge colour (the band's mean, so the edges look like the
+// rows they join).
 template <class Detail>
-std::vector<Canvas> rows(Col Scene::*base, float depth, uint32_t seedBase, Detail detail) {
-    std::vector<Canvas> out;
-    for (int set = 0; set < SceneCount; ++set) {
-        const Scene& s = scene(set);
-        std::vector<Canvas> four;
-        for (int f = 0; f < 4; ++f) {
-            uint32_t seed = uint32_t(seedBase + set * 10 + f);
-            Canvas c(RowW, RowH);
-            c.tilesX = true;
-            wash(c, s.*base, depth, seed);
-            Rng rng(seed);
-            detail(c, s, rng, seed);
-            for (Col& p : c.px) p.a = 1;  // nothing shows through a row
-            four.push_back(std::move(c));
-        }
-        Col edge = bandMean(four);
-        for (Canvas& c : four) {
-            matchMean(c, edge);
-            fadeEdges(c, edge);
-            out.push_back(std::move(c));
-        }
+std::vector<Canvas> markedRows(const Scene& s, Col base, float depth, uint32_t seedBase, Detail detail) {
+    std::vector<Canvas> four;
+    for (int f = 0; f < 4; ++f) {
+        uint32_t seed = seedBase + uint32_t(f);
+        Canvas c(RowW, RowH);
+        c.tilesX = true;
+        wash(c, base, depth, seed);
+        Rng rng(seed);
+        detail(c, s, rng, seed);
+        for (Col& p : c.px) p.a = 1;  // nothing shows through a row
+        four.push_back(std::move(c));
     }
-    return out;
+    Col edge = bandMean(four);
+    for (Canvas& c : four) {
+        matchMean(c, edge);
+        fadeEdges(c, edge);
+    }
+    return four;
 }
 }  // namespace
 
-// The sky rows and the ground rows.
-std::vector<Canvas> backdropRows() { return rows(&Scene::sky, 0.04f, 1000, skyDetail); }
-std::vector<Canvas> floorRows() { return rows(&Scene::ground, 0.12f, 2000, groundDetail); }
+// The sky rows and the ground rows, four per set, 40 in all.
+std::vector<Canvas> backdropRows() {
+    std::vector<Canvas> out;
+    for (int set = 0; set < SceneCount; ++set) {
+        const Scene& s = scene(set);
+        for (Canvas& c : markedRows(s, s.sky, 0.04f, uint32_t(1000 + set * 10), skyDetail)) out.push_back(std::move(c));
+    }
+    return out;
+}
+std::vector<Canvas> floorRows() {
+    std::vector<Canvas> out;
+    for (int set = 0; set < SceneCount; ++set) {
+        const Scene& s = scene(set);
+        const uint32_t seed = uint32_t(2000 + set * 10);
+        for (Canvas& c : laidInCourses(s.groundStyle) ? courseRows(s, seed)
+                                                       : markedRows(s, s.ground, 0.12f, seed, groundDetail))
+            out.push_back(std::move(c));
+    }
+    return out;
+}
