@@ -306,7 +306,7 @@ TEST_P(StopBeforeTheName, EndsAtOnceAndDropsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Ending, StopBeforeTheName,
                          ::testing::Values(StopPoint{"DuringGameOver", false}, StopPoint{"OnTheNameScreen", true}),
-                         [](const ::testing::TestParamInfo<StopPoint>& info) { return std::string(info.param.label); });
+                         PrintedName());
 
 // With frameskip on, an undrawn last frame has no picture of its own; the
 // copy then comes from the picture presented before it, so the words never

@@ -13,6 +13,7 @@
 #include "support/cut_at_rename.h"
 #include "support/file_modes.h"
 #include "support/in_order.h"
+#include "support/param_name.h"
 #include "support/peak_memory.h"
 #include "support/shell_fixture.h"
 
@@ -312,7 +313,7 @@ struct CutSave {
     void (*save)();
 };
 
-void PrintTo(const CutSave& c, std::ostream* os) { *os << c.folder << c.name; }
+void PrintTo(const CutSave& c, std::ostream* os) { *os << c.label; }
 
 class CutOffSave : public ProgramBody, public ::testing::WithParamInterface<CutSave> {
 protected:
@@ -347,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The marker that the display is opening, at the start's first rename.
                       CutSave{"CrashMarker", "crash.dat", "Files/088/", [] {}, StartUp},
                       CutSave{"Screenshot", "Zezoz Quorvane (Screenshot_", "Files/", StartUp, [] { SaveScreenshot(); }}),
-    [](const ::testing::TestParamInfo<CutSave>& info) { return std::string(info.param.label); });
+    PrintedName());
 
 // Leftovers of every kind of save, named as the writer names its
 // temporaries ("." + name + "." + six letters or digits), all go at the
@@ -399,6 +400,7 @@ TEST_F(ProgramBody, StartUpKeepsWhatNoSaveMade) {
 // (another user's, left by one start with more rights): the line that tells
 // of it at start, and the one that every save of it then gives.
 struct Unreadable {
+    const char* label;
     const char* file;       // below the application folder
     const char* readLine;   // in the log
     const char* keptLine;
@@ -406,7 +408,7 @@ struct Unreadable {
     const char* savedMessage;
 };
 
-void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.file; }
+void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.label; }
 
 class UnreadableFileAtStart : public ProgramBody, public ::testing::WithParamInterface<Unreadable> {};
 
@@ -453,15 +455,13 @@ TEST_P(UnreadableFileAtStart, IsToldAndNeverWrittenOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFileAtStart,
-    ::testing::Values(Unreadable{"Files/Setup.ini", "\tSettings could not be read: Setup.ini is kept as it is",
+    ::testing::Values(Unreadable{"Settings", "Files/Setup.ini", "\tSettings could not be read: Setup.ini is kept as it is",
                                  "\tKept Setup.ini as it was: it could not be read", "Settings could not be read",
                                  "Settings could not be saved"},
-                      Unreadable{"Files/088/nuscores.dat", "\tScores could not be read: nuscores.dat is kept as it is",
+                      Unreadable{"Scores", "Files/088/nuscores.dat", "\tScores could not be read: nuscores.dat is kept as it is",
                                  "\tKept the score file nuscores.dat as it was: it could not be read",
                                  "Scores could not be read", "Scores could not be saved"}),
-    [](const ::testing::TestParamInfo<Unreadable>& info) {
-        return std::string(info.param.file) == "Files/Setup.ini" ? std::string("Settings") : std::string("Scores");
-    });
+    PrintedName());
 
 // Settings and score files of 32 MB, nearly all line ends (LF or zero
 // bytes, which also end a line), whose last line still counts. Reading one
@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HollowFile,
                                            Hollow{"SettingsOfZeroBytes", '\0', false},
                                            Hollow{"ScoresOfLineFeeds", '\n', true},
                                            Hollow{"ScoresOfZeroBytes", '\0', true}),
-                         [](const ::testing::TestParamInfo<Hollow>& info) { return std::string(info.param.label); });
+                         PrintedName());
 
 TEST_F(ProgramBody, AMegabyteSettingsFileIsReadToItsLastLine) {
     // Width in the first line, a megabyte of comment lines, then a height
