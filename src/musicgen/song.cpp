@@ -135,7 +135,8 @@ int QevM_NewSong(const std::string& name, int seed, int tempo) {
         QevM_Stretch[s] = -1;
     }
     int section = -1;
-    for (const std::string& line : SplitLines(bytes)) ReadSongLine(line, section);
+    LineReader lines(bytes);
+    for (std::string line; lines.Next(line);) ReadSongLine(line, section);
     QevM_SongSeed = seed;
     if (seed == -1) QevM_SongSeed = Millisecs();
     SeedAt(0);

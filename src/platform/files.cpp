@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <string_view>
 
 #include "platform/internal.h"
 
@@ -70,9 +72,12 @@ const size_t TempRandomLength = 6;
 // so whatever the writer leaves behind is what the clean-up removes.
 std::string TempTemplate(const std::string& name) { return "." + name + "." + std::string(TempRandomLength, 'X'); }
 
-// Whether a folder entry is a temporary that a save of the named file made.
-bool IsTempOf(const std::string& entry, const std::string& name) {
-    std::string tmpl = TempTemplate(name);
+// Whether a folder entry is a temporary that a save made, and of which file:
+// the name that, put through TempTemplate, gives the entry's shape.
+bool SavedNameOf(const std::string& entry, std::string& saved) {
+    if (entry.size() < TempTemplate("").size() + 1 || entry[0] != '.') return false;
+    saved = entry.substr(1, entry.size() - TempTemplate("").size());
+    std::string tmpl = TempTemplate(saved);
     size_t fixed = tmpl.size() - TempRandomLength;
     if (entry.size() != tmpl.size() || entry.compare(0, fixed, tmpl, 0, fixed) != 0) return false;
     for (size_t i = fixed; i < entry.size(); i++) {
@@ -154,17 +159,25 @@ bool DeleteFile(const std::string& path) {
     return FileType(p) == FILETYPE_FILE && ::unlink(p.c_str()) == 0;
 }
 
-// The file's bytes, all of them; false when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& out) {
+// The file's bytes, all of them, or why there are none: no such file (or no
+// regular file), or one that is there but could not be opened or read.
+int ReadSavedFile(const std::string& path, std::string& out) {
     out.clear();
     std::string p = ResolvePath(path);
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st;
+    if (!StatType(p, st)) return errno == ENOENT || errno == ENOTDIR ? READ_MISSING : READ_FAILED;
+    // Opening a pipe or a device could block or read forever; only a
+    // regular file is read.
+    if (!S_ISREG(st.st_mode)) return READ_MISSING;
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? READ_MISSING : READ_FAILED;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return READ_FAILED;
     }
+    // One allocation of the file's size: a growing string would peak at
+    // twice the file.
+    out.reserve(size_t(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -172,32 +185,27 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
         if (n < 0) {
             ::close(fd);
             out.clear();
-            return false;
+            return READ_FAILED;
         }
         if (n == 0) break;
         out.append(buf, size_t(n));
     }
     ::close(fd);
-    return true;
+    return READ_OK;
 }
 
+bool ReadFileBytes(const std::string& path, std::string& out) { return ReadSavedFile(path, out) == READ_OK; }
+
 // "a\r\nb\n" gives "a", "b"; "a\n\n" gives "a", ""; "" gives nothing.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (char c : bytes) {
-        if (c == '\n' || c == '\0') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        } else {
-            if (c != '\r') line += c;
-            open = true;
-        }
-    }
-    if (open) lines.push_back(line);
-    return lines;
+bool LineReader::Next(std::string& line) {
+    if (rest_.empty()) return false;
+    size_t end = rest_.find_first_of(std::string_view("\n\0", 2));
+    std::string_view text = rest_.substr(0, end);
+    rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+    line.clear();
+    for (char c : text)
+        if (c != '\r') line += c;
+    return true;
 }
 
 // Temporary file in the same folder, fsync, rename over the old file, then
@@ -246,17 +254,18 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
     return true;
 }
 
-// Deletes the temporaries that saves of this file left when they were cut
-// off between writing and renaming; returns how many went.
-int RemoveSaveLeftovers(const std::string& path) {
-    std::string p = ResolvePath(path);
-    std::string dir = p.substr(0, p.rfind('/') + 1);
-    std::string name = p.substr(dir.size());
-    if (name.empty()) return 0;
+// Deletes the temporaries in a folder that saves left when they were cut off
+// before their rename, for every saved file name that isSaved accepts;
+// returns how many went. Folders and links are never removed.
+int RemoveSaveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isSaved) {
+    std::string dir = ResolvePath(folder);
+    if (dir.back() != '/') dir += '/';
     std::vector<std::string> stale;
     if (DIR* d = ::opendir(dir.c_str())) {
-        while (struct dirent* e = ::readdir(d))
-            if (IsTempOf(e->d_name, name)) stale.push_back(dir + e->d_name);
+        while (struct dirent* e = ::readdir(d)) {
+            std::string saved;
+            if (SavedNameOf(e->d_name, saved) && isSaved(saved)) stale.push_back(dir + e->d_name);
+        }
         ::closedir(d);
     }
     int removed = 0;
@@ -265,6 +274,14 @@ int RemoveSaveLeftovers(const std::string& path) {
         if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(tmp.c_str()) == 0) removed++;
     }
     return removed;
+}
+
+int RemoveSaveLeftovers(const std::string& path) {
+    std::string p = ResolvePath(path);
+    std::string dir = p.substr(0, p.rfind('/') + 1);
+    std::string name = p.substr(dir.size());
+    if (name.empty()) return 0;
+    return RemoveSaveLeftovers(dir, [&name](const std::string& saved) { return saved == name; });
 }
 
 std::string JoinLinesCRLF(const std::vector<std::string>& lines) {

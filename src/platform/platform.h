@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 //----------------------------------------------------------------------------
@@ -260,8 +261,20 @@ bool CreateDir(const std::string& path);        // with missing parents
 bool DeleteFile(const std::string& path);
 // The whole file; false when it is not a readable file.
 bool ReadFileBytes(const std::string& path, std::string& out);
-// Lines end at LF, a zero byte or the end; every CR is dropped.
-std::vector<std::string> SplitLines(const std::string& bytes);
+// For a file the game saves itself, where "none yet" and "there but not
+// readable" must not be confused: the second is never to be written over.
+enum { READ_OK = 0, READ_MISSING = 1, READ_FAILED = 2 };
+int ReadSavedFile(const std::string& path, std::string& out);
+// The lines of a text one at a time, so a file of a million empty lines
+// holds one line, not a million strings. Lines end at LF, a zero byte or the
+// end; every CR is dropped. The text must outlive the reader.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : rest_(text) {}
+    bool Next(std::string& line);   // false when no line is left
+private:
+    std::string_view rest_;
+};
 // Writes to a temporary file in the same folder, flushes and renames it
 // over the old one. On failure the old file stays and false is returned.
 // A file that exists keeps its mode; a new one gets the usual mode, or with
@@ -271,6 +284,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
 // off before their rename ("." + name + "." + six letters or digits, as the
 // writer names them); returns the count.
 int RemoveSaveLeftovers(const std::string& path);
+// The same in a folder, for every saved name that isSaved accepts.
+int RemoveSaveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isSaved);
 // Each line followed by CR LF.
 std::string JoinLinesCRLF(const std::vector<std::string>& lines);
 

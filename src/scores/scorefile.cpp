@@ -61,8 +61,13 @@ std::string ScoreRecordText(const Scores& record, bool uploadForm) {
 
 // Writes the account and every local record, newest first. Online records
 // (negative mode) never reach the file. The old file survives a failed write,
-// and -1 tells the caller so.
+// and -1 tells the caller so; a file that could not be read at start is
+// never written over, since the history held here is not its contents.
 int SaveScores() {
+    if (ScoresUnreadable) {
+        ReportFileFault("\tKept the score file nuscores.dat as it was: it could not be read", "Scores could not be saved");
+        return -1;
+    }
     std::vector<std::string> lines;
     lines.push_back(CredentialText());
     SortScores(Highscores);
@@ -70,24 +75,35 @@ int SaveScores() {
         if (record.GameMode >= 0) lines.push_back(Scramble(ScoreRecordText(record)));
     // The first line holds the account, so only its owner may read a new file.
     if (WriteFileAtomic(ScoreFileName, JoinLinesCRLF(lines), true)) return 0;
-    ReportFailedSave("\tCould not write the score file nuscores.dat", "Scores could not be saved");
+    ReportFileFault("\tCould not write the score file nuscores.dat", "Scores could not be saved");
     return -1;
 }
 
 // Reads the account and the history; lines that fail the scrambler's checks
-// are skipped. A missing file changes nothing.
+// are skipped. A missing file changes nothing; so does one that is there but
+// cannot be read, which is then kept from every save of this run.
 int LoadScores() {
-    if (FileType(ScoreFileName) != FILETYPE_FILE) return 0;
     std::string bytes;
-    if (!ReadFileBytes(ScoreFileName, bytes)) return 0;
-    std::vector<std::string> lines = SplitLines(bytes);
-    std::string account = Unscramble(lines.empty() ? "" : lines[0], RegKey);
+    int read = ReadSavedFile(ScoreFileName, bytes);
+    if (read == READ_MISSING) return 0;
+    if (read != READ_OK) {
+        ScoresUnreadable = true;
+        ReportFileFault("\tScores could not be read: nuscores.dat is kept as it is", "Scores could not be read");
+        return 0;
+    }
+    // One line at a time: a file of empty lines must not become a string
+    // per line.
+    LineReader lines(bytes);
+    std::string line;
+    lines.Next(line);
+    std::string account = Unscramble(line, RegKey);
     RegName = SplitText(account, "|", 1);
     RegPass = SplitText(account, "|", 2);
     Highscores.clear();
-    for (size_t i = 1; i < lines.size(); i++) {
+    while (lines.Next(line)) {
+        if (line.empty()) continue;     // holds no record; a file may hold millions
         // Lines of one or two characters are taken as they stand.
-        std::string text = lines[i].size() > 2 ? Unscramble(lines[i]) : lines[i];
+        std::string text = line.size() > 2 ? Unscramble(line) : line;
         Scores record;
         if (!ReadRecord(text, record)) continue;
         if (Highscores.empty()) MyName = record.Name;

@@ -9,9 +9,10 @@
 #include "scores/scores.h"
 #include "shell/shell.h"
 
+const std::string CrashMarker = "crash.dat";
+
 namespace {
 
-const std::string CrashMarker = "crash.dat";
 const std::string DisplayFontFile = "Acknowledge TT ZMT.ttf";
 
 enum Face { MAIN, SECOND, DISPLAY };

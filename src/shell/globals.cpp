@@ -37,6 +37,7 @@ std::list<Scores> Highscores, AltScores;
 Scores HighTable[50];
 std::list<ment> comments;
 std::list<ore> scoreget;
+bool SetupUnreadable, ScoresUnreadable;
 
 int StickCount;
 std::string Stick[5];
@@ -101,6 +102,7 @@ void ResetShellGlobals() {
     std::fill(std::begin(HighTable), std::end(HighTable), Scores());
     comments.clear();
     scoreget.clear();
+    SetupUnreadable = ScoresUnreadable = false;
     StickCount = 0;
     std::fill(std::begin(Stick), std::end(Stick), std::string());
     for (int* table : {StickBut, StickAxis, StickHat, StickOn}) std::fill(table, table + 5, 0);

@@ -19,8 +19,9 @@ int AddComment(const std::string& txt, int c) {
 }
 
 // A failed save goes to stderr as well as the log, because a full disk
-// usually fails the log too; the message line tells the player at once.
-void ReportFailedSave(const std::string& logLine, const std::string& message) {
+// usually fails the log too; the message line tells the player at once. A
+// file that could not be read is told the same way.
+void ReportFileFault(const std::string& logLine, const std::string& message) {
     Debug(logLine);
     std::fprintf(stderr, "%s\n", message.c_str());
     AddComment(message, 1);

@@ -59,7 +59,9 @@ bool ApplySetting(const std::string& name, const std::string& value) {
 // Applies the lines of a settings file; true when it named an audio driver.
 bool ReadSetupText(const std::string& bytes) {
     bool namedDriver = false;
-    for (const std::string& line : SplitLines(bytes)) {
+    LineReader lines(bytes);
+    for (std::string line; lines.Next(line);) {
+        if (line.empty()) continue;     // sets nothing; a file may hold millions
         std::string name = Upper(Trim(SplitText(line, "=", 1)));
         std::string value = Trim(SplitText(line, "=", 2));
         if (ApplySetting(name, value)) namedDriver = true;
@@ -67,11 +69,17 @@ bool ReadSetupText(const std::string& bytes) {
     return namedDriver;
 }
 
-// Reads "Setup.ini" from "Files/" to its end.
+// Reads "Setup.ini" from "Files/" to its end. One that is there but cannot
+// be read leaves the defaults and is kept from every save of this run.
 bool ReadSetupFile() {
-    std::string path = FilesPath + "Setup.ini";
     std::string bytes;
-    if (FileType(path) != FILETYPE_FILE || !ReadFileBytes(path, bytes)) return false;
+    int read = ReadSavedFile(FilesPath + "Setup.ini", bytes);
+    if (read == READ_MISSING) return false;
+    if (read != READ_OK) {
+        SetupUnreadable = true;
+        ReportFileFault("\tSettings could not be read: Setup.ini is kept as it is", "Settings could not be read");
+        return false;
+    }
     Debug("\tReading Setup File");
     return ReadSetupText(bytes);
 }
@@ -105,9 +113,12 @@ std::string SetupText() {
     return JoinLinesCRLF(lines);
 }
 
-// Writes "Setup.ini" into the data folder; a failed write keeps the old file.
+// Writes "Setup.ini" into the data folder; a failed write keeps the old file,
+// and so does one that could not be read at start.
 int SaveIni() {
-    if (!WriteFileAtomic(FilesPath + "Setup.ini", SetupText()))
-        ReportFailedSave("\tCould not write Setup.ini", "Settings could not be saved");
+    if (SetupUnreadable)
+        ReportFileFault("\tKept Setup.ini as it was: it could not be read", "Settings could not be saved");
+    else if (!WriteFileAtomic(FilesPath + "Setup.ini", SetupText()))
+        ReportFileFault("\tCould not write Setup.ini", "Settings could not be saved");
     return 0;
 }

@@ -88,6 +88,12 @@ extern std::list<Scores> Highscores, AltScores;
 extern Scores HighTable[50];
 extern std::list<ment> comments;
 extern std::list<ore> scoreget;
+// A settings or score file that was there at start but could not be read:
+// what this run holds is not its contents, so it is kept as it is until the
+// end, and every save of it fails as a failed save does.
+extern bool SetupUnreadable, ScoresUnreadable;
+// The empty file that stands in the game's folder while the display opens.
+extern const std::string CrashMarker;
 
 // Controllers found at start-up (1..4) and their rest positions.
 extern int StickCount;
@@ -244,8 +250,9 @@ bool PrintableChar(int c);
 int PlaySFX(int n, float rate, float volume, float pan);
 int PlayMusic(int sound);
 int AddComment(const std::string& txt, int c);
-// Tells of a failed save: the log line, stderr and the message line.
-void ReportFailedSave(const std::string& logLine, const std::string& message);
+// Tells of a file that could not be saved or read: the log line, stderr and
+// the message line.
+void ReportFileFault(const std::string& logLine, const std::string& message);
 // Draws the queued message lines, oldest lowest, retiring each after its last showing.
 void DrawMessages();
 // Effects or music percent times master percent, as a volume fraction.
@@ -263,3 +270,5 @@ int AimFor(int target, int size);
 int PauseMe();
 int SaveScreenshot();
 std::string SFW(const std::string& text);
+// Whether a file name is one that a screenshot is saved under.
+bool IsScreenshotName(const std::string& name);

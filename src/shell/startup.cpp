@@ -121,9 +121,11 @@ void DrawExitScreen() {
     Flip(true);
 }
 
-// Removes the temporaries of saves that a kill cut off before their rename.
+// Removes the temporaries of saves that a kill cut off before their rename:
+// of every file the game writes through one.
 void RemoveStaleTemporaries() {
-    int removed = RemoveSaveLeftovers(FilesPath + "Setup.ini") + RemoveSaveLeftovers(GamePath + ScoreFileName);
+    int removed = RemoveSaveLeftovers(FilesPath + "Setup.ini") + RemoveSaveLeftovers(GamePath + ScoreFileName) +
+                  RemoveSaveLeftovers(GamePath + CrashMarker) + RemoveSaveLeftovers(FilesPath, IsScreenshotName);
     if (removed > 0) Debug("\tRemoved " + std::to_string(removed) + " temporary file(s) of an unfinished save");
 }
 

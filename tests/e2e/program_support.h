@@ -132,10 +132,14 @@ protected:
         if (!dir.empty()) fs::remove_all(dir, ignored);
     }
     // Starts the program in the test's folder on the private display, or
-    // with the environment entries given; errFd becomes its stderr.
-    pid_t Launch(const std::vector<std::string>& env = {}, int errFd = -1) {
+    // with the environment entries given; errFd becomes its stderr. A
+    // launcher (such as one that runs it as another user) may go first.
+    pid_t Launch(const std::vector<std::string>& env = {}, int errFd = -1,
+                 const std::vector<std::string>& launcher = {}) {
         std::vector<std::string> onDisplay = {"DISPLAY=" + x.display, "LIBGL_ALWAYS_SOFTWARE=1"};
-        game = Spawn({(dir / "zezoz").string()}, env.empty() ? onDisplay : env, -1, errFd);
+        std::vector<std::string> command = launcher;
+        command.push_back((dir / "zezoz").string());
+        game = Spawn(command, env.empty() ? onDisplay : env, -1, errFd);
         return game;
     }
     // Processor time the program has used so far, in seconds (user + system).

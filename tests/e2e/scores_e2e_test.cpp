@@ -1,9 +1,11 @@
 // scores_e2e_test.cpp - a game's record survives a restart: the whole
 // program plays a game (quit from the pause screen), takes a name, ends,
-// starts again and shows the record in the history chart and table.
+// starts again and shows the record in the history chart and table; and a
+// score file that cannot be saved or read is never lost.
 #include "program_support.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "scores/scores.h"
+#include "support/lines_of.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ using namespace e2e;
 // The records of a score file, unscrambled with the game's key.
 std::vector<std::string> RecordTexts(const fs::path& file) {
     GetUniqueKey();
-    std::vector<std::string> lines = SplitLines(ReadAll(file)), texts;
+    std::vector<std::string> lines = LinesOf(ReadAll(file)), texts;
     for (size_t i = 1; i < lines.size(); i++)
         if (!lines[i].empty()) texts.push_back(Unscramble(lines[i]));
     return texts;
@@ -79,6 +82,21 @@ protected:
             Hold("Return", 400ms);
             for (int i = 0; i < 60 && !saved(); i++) std::this_thread::sleep_for(100ms);
         }
+    }
+    // An earlier history of count records, written into the test's folder
+    // by the game's own save; the file's bytes.
+    std::string SaveEarlierHistory(int count) {
+        SetAppFolder((dir / "Files" / "088").string());
+        GetUniqueKey();
+        for (int i = 1; i <= count; i++) {
+            Scores old;
+            old.Score = 1000 + i;
+            old.Timestamp = 60000000 + i;
+            old.Name = "Earlier";
+            Highscores.push_back(old);
+        }
+        EXPECT_EQ(SaveScores(), 0);
+        return ReadAll(dir / "Files" / "088" / "nuscores.dat");
     }
     // Esc on the title, then a key on the exit screen.
     void QuitProgram() {
@@ -150,19 +168,9 @@ TEST_F(ScoresRun, AGameSurvivesARestartInTheFileTheChartAndTheTable) {
 // score file: it fails like a save to a full disk. The program says so and
 // goes on, the old file stays whole, and the program ends normally.
 TEST_F(ScoresRun, AFileSizeLimitMakesTheSaveFailAndTheGameGoesOn) {
-    // An earlier history larger than the limit, written by the game's own save.
+    // An earlier history larger than the limit.
     const fs::path scoreFile = dir / "Files" / "088" / "nuscores.dat";
-    SetAppFolder((dir / "Files" / "088").string());
-    GetUniqueKey();
-    for (int i = 1; i <= 80; i++) {
-        Scores old;
-        old.Score = 1000 + i;
-        old.Timestamp = 60000000 + i;
-        old.Name = "Earlier";
-        Highscores.push_back(old);
-    }
-    ASSERT_EQ(SaveScores(), 0);
-    const std::string oldBytes = ReadAll(scoreFile);
+    const std::string oldBytes = SaveEarlierHistory(80);
     const rlim_t limit = 8 * 1024;
     ASSERT_GT(oldBytes.size(), 2 * limit);
     // Silent audio: a sound server's shared memory is a file the limit
@@ -200,6 +208,58 @@ TEST_F(ScoresRun, AFileSizeLimitMakesTheSaveFailAndTheGameGoesOn) {
         EXPECT_NE(e.path().filename().string().rfind(".nuscores.dat", 0), 0u) << "a temporary stayed: " << e.path();
     ASSERT_NO_FATAL_FAILURE(QuitProgram());
     EXPECT_EQ(ReadAll(scoreFile), oldBytes);
+}
+
+// The player's folder is the player's, but the score file in it belongs to
+// another user and only that user may read it (one start of the game with
+// more rights is enough to leave it so). The player's run says so at the
+// start, plays a game and names it, and ends; the file keeps every byte and
+// its owner, and every save of the run says it could not save.
+TEST_F(ScoresRun, AScoreFileThePlayerCannotReadIsNeverWrittenOver) {
+    if (geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv";
+    const uid_t player = 65534;     // "nobody"
+    const fs::path scoreFile = dir / "Files" / "088" / "nuscores.dat";
+    // Forty records and an account, saved as root.
+    RegName = "Owner";
+    RegPass = "secret";
+    const std::string oldBytes = SaveEarlierHistory(40);
+    for (const auto& e : fs::recursive_directory_iterator(dir)) ASSERT_EQ(lchown(e.path().c_str(), player, player), 0);
+    ASSERT_EQ(chown(dir.c_str(), player, player), 0);
+    ASSERT_EQ(chown(scoreFile.c_str(), 0, 0), 0);
+    ASSERT_EQ(fs::status(scoreFile).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::path errors = dir / "stderr.txt";
+    int err = open(errors.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(err, 0);
+    pid_t pid = Launch({}, err, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    close(err);
+    ASSERT_GT(pid, 0);
+    ASSERT_NO_FATAL_FAILURE(WaitForTitle());
+    const fs::path log = dir / "Files" / "Debug.txt";
+    EXPECT_NE(ReadAll(log).find("\tScores could not be read: nuscores.dat is kept as it is\r\n"), std::string::npos)
+        << ReadAll(log);
+
+    const std::string kept = "\tKept the score file nuscores.dat as it was: it could not be read\r\n";
+    // The name lands when the save after the game refuses, or (as it once
+    // did) writes over the file.
+    PlayAndName([&] { return ReadAll(log).find(kept) != std::string::npos || ReadAll(scoreFile) != oldBytes; });
+    EXPECT_NE(ReadAll(log).find(kept), std::string::npos) << ReadAll(log);
+    EXPECT_EQ(ReadAll(scoreFile), oldBytes) << "the save after the game wrote over the file";
+    ASSERT_NO_FATAL_FAILURE(QuitProgram());
+
+    struct stat st {};
+    ASSERT_EQ(stat(scoreFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadAll(scoreFile), oldBytes);
+    const std::string said = ReadAll(errors);
+    // The sound libraries may have their say first.
+    const size_t read = said.find("Scores could not be read\n");
+    ASSERT_NE(read, std::string::npos) << said;
+    EXPECT_NE(said.find("Scores could not be saved\n", read), std::string::npos) << said;
+    for (const auto& e : fs::directory_iterator(dir / "Files" / "088"))
+        EXPECT_NE(e.path().filename().string().rfind(".nuscores.dat", 0), 0u) << "a temporary stayed: " << e.path();
 }
 
 }  // namespace

@@ -8,26 +8,28 @@
 
 #include "fixtures.h"
 #include "platform/headless.h"
+#include "support/file_modes.h"
 #include "support/full_disk.h"
+#include "support/lines_of.h"
 
 using fixtures::ReadBytes;
 using fixtures::TempDir;
 using fixtures::WriteBytes;
 
-TEST(SplitLines, EndsLinesAtLfZeroOrEndAndDropsEveryCr) {
+TEST(LineReader, EndsLinesAtLfZeroOrEndAndDropsEveryCr) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(SplitLines(""), V{});
-    EXPECT_EQ(SplitLines("abc"), V{"abc"});
-    EXPECT_EQ(SplitLines("abc\n"), V{"abc"});
-    EXPECT_EQ(SplitLines("abc\r\n"), V{"abc"});
-    EXPECT_EQ(SplitLines("a\r\nb\r\n"), (V{"a", "b"}));
-    EXPECT_EQ(SplitLines("a\n\nb"), (V{"a", "", "b"}));
-    EXPECT_EQ(SplitLines("\n"), V{""});
-    EXPECT_EQ(SplitLines("a\rb\r\rc"), V{"abc"});
-    EXPECT_EQ(SplitLines(std::string("a\0b", 3)), (V{"a", "b"}));
-    EXPECT_EQ(SplitLines(std::string("a\0", 2)), V{"a"});
-    EXPECT_EQ(SplitLines("\r"), V{""});
-    EXPECT_EQ(SplitLines("x\xA3y\n"), V{"x\xA3y"});    // 8-bit characters pass
+    EXPECT_EQ(LinesOf(""), V{});
+    EXPECT_EQ(LinesOf("abc"), V{"abc"});
+    EXPECT_EQ(LinesOf("abc\n"), V{"abc"});
+    EXPECT_EQ(LinesOf("abc\r\n"), V{"abc"});
+    EXPECT_EQ(LinesOf("a\r\nb\r\n"), (V{"a", "b"}));
+    EXPECT_EQ(LinesOf("a\n\nb"), (V{"a", "", "b"}));
+    EXPECT_EQ(LinesOf("\n"), V{""});
+    EXPECT_EQ(LinesOf("a\rb\r\rc"), V{"abc"});
+    EXPECT_EQ(LinesOf(std::string("a\0b", 3)), (V{"a", "b"}));
+    EXPECT_EQ(LinesOf(std::string("a\0", 2)), V{"a"});
+    EXPECT_EQ(LinesOf("\r"), V{""});
+    EXPECT_EQ(LinesOf("x\xA3y\n"), V{"x\xA3y"});    // 8-bit characters pass
 }
 
 TEST(LineFiles, WriteThenReadByteForByte) {
@@ -40,7 +42,7 @@ TEST(LineFiles, WriteThenReadByteForByte) {
     std::string back;
     ASSERT_TRUE(ReadFileBytes(dir / "Setup.ini", back));
     EXPECT_EQ(back, bytes);
-    EXPECT_EQ(SplitLines(back), lines);
+    EXPECT_EQ(LinesOf(back), lines);
 }
 
 TEST(LineFiles, ReadingAMissingFileFails) {
@@ -49,6 +51,29 @@ TEST(LineFiles, ReadingAMissingFileFails) {
     EXPECT_FALSE(ReadFileBytes(dir / "nothing.txt", out));
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(ReadFileBytes(dir.path(), out));   // a folder is not a file
+}
+
+// A saved file that is not there is told apart from one that is there but
+// cannot be read: only the first may be written anew.
+TEST(LineFiles, AMissingFileIsToldApartFromAnUnreadableOne) {
+    TempDir dir;
+    WriteBytes(dir / "plain", "I am a file");
+    WriteBytes(dir / "theirs", "kept");
+    std::string out = "junk";
+    EXPECT_EQ(ReadSavedFile(dir / "nothing", out), READ_MISSING);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(ReadSavedFile(dir / "plain/below", out), READ_MISSING);
+    EXPECT_EQ(ReadSavedFile(dir.path(), out), READ_MISSING);     // a folder is no file
+    {
+        UnreadableFile unreadable(dir / "theirs");
+        if (unreadable.Holds()) {
+            EXPECT_EQ(ReadSavedFile(dir / "theirs", out), READ_FAILED);
+            EXPECT_TRUE(out.empty());
+            EXPECT_FALSE(ReadFileBytes(dir / "theirs", out));
+        }
+    }
+    EXPECT_EQ(ReadSavedFile(dir / "theirs", out), READ_OK);
+    EXPECT_EQ(out, "kept");
 }
 
 TEST(LineFiles, ALargeFileIsReadWhole) {

@@ -6,6 +6,7 @@
 
 #include "play_fixture.h"
 #include "support/param_name.h"
+#include "support/shell_fixture.h"
 
 using playtest::PlayTest;
 
@@ -253,6 +254,59 @@ TEST_F(PlayTest, QuitFromThePauseScreen) {
     EXPECT_EQ(Highscores.front().Name, "Q");
     EXPECT_EQ(Count(headless::TextsDrawn(), "Game Over"), 75);
 }
+
+// A stop from the system (logout, shutdown, Ctrl+C) after the game has
+// ended but before its name is confirmed, during the "Game Over" pause or on
+// the name screen: the program ends at once and the game is not recorded,
+// as with Alt+F4. A game joins the history only when its name is confirmed.
+struct StopPoint {
+    const char* label;
+    bool onNameScreen;
+};
+
+void PrintTo(const StopPoint& p, std::ostream* os) { *os << p.label; }
+
+class StopBeforeTheName : public PlayTest, public ::testing::WithParamInterface<StopPoint> {};
+
+TEST_P(StopBeforeTheName, EndsAtOnceAndDropsTheGame) {
+    Highscores.clear();
+    Highscores.push_back(Scores{});
+    Highscores.back().Name = "Earlier";
+    const bool onNameScreen = GetParam().onNameScreen;
+    // Esc, Down, Space: Quit on the pause screen ends the game at once.
+    Script script = {{3, [] { headless::Hold(27); }},       {6, [] { headless::Hold(27, false); }},
+                     {10, [] { headless::Hold(40); }},      {13, [] { headless::Hold(40, false); }},
+                     {16, [] { headless::Hold(32); }},      {19, [] { headless::Hold(32, false); }}};
+    bool stopped = false, overSeen = false, nameSeen = false;
+    int presentedAtStop = 0;
+    headless::OnFrame([&](int frame) {
+        if (auto it = script.find(frame); it != script.end()) it->second();
+        for (const std::string& text : headless::TextsDrawn()) {
+            overSeen = overSeen || text == "Game Over";
+            nameSeen = nameSeen || text == "Enter Your Name";
+        }
+        headless::ClearDrawCalls();
+        bool due = onNameScreen ? InGame == 0 && nameSeen : overSeen && InGame == 1;
+        if (due && !stopped) {
+            headless::Type("Dropped");
+            headless::RequestStop();
+            stopped = true;
+            presentedAtStop = headless::FramesPresented();
+        }
+    });
+    EXPECT_EQ(ExitStatusOf(PlayGame), 0);
+    ASSERT_TRUE(stopped);
+    EXPECT_LE(headless::FramesPresented() - presentedAtStop, 1) << "the frame that sees the stop ends the program";
+    ASSERT_EQ(Highscores.size(), 1u);
+    EXPECT_EQ(Highscores.front().Name, "Earlier");
+    std::string saved;
+    ASSERT_TRUE(ReadFileBytes("nuscores.dat", saved));
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2) << "the account and the earlier record";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, StopBeforeTheName,
+                         ::testing::Values(StopPoint{"DuringGameOver", false}, StopPoint{"OnTheNameScreen", true}),
+                         PrintedName());
 
 // With frameskip on, an undrawn last frame has no picture of its own; the
 // copy then comes from the picture presented before it, so the words never

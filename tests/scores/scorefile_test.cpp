@@ -13,6 +13,7 @@
 #include "support/shell_fixture.h"
 #include "test_records.h"
 #include "support/param_name.h"
+#include "support/lines_of.h"
 
 namespace fs = std::filesystem;
 
@@ -130,7 +131,7 @@ TEST_F(ScoreFile, SavesNewestFirstWithoutOnlineRecordsAndKeepsTies) {
     Highscores = {Rec("old", 10, 100), Rec("online", 99, 300, -1), Rec("tieA", 20, 200), Rec("new", 30, 300),
                   Rec("tieB", 21, 200)};
     SaveScores();
-    std::vector<std::string> lines = SplitLines(FileBytes());
+    std::vector<std::string> lines = LinesOf(FileBytes());
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     ASSERT_EQ(lines.size(), 5u);   // the account and four local records
     for (size_t i = 1; i < lines.size(); i++)
@@ -147,7 +148,7 @@ TEST_F(ScoreFile, DamagedLinesLoseOnlyThemselves) {
     Highscores = {Rec("c", 3, 300), Rec("b", 2, 200), Rec("a", 1, 100)};
     SaveScores();
     std::string bytes = FileBytes();
-    std::vector<std::string> lines = SplitLines(bytes);
+    std::vector<std::string> lines = LinesOf(bytes);
     ASSERT_GE(lines.size(), 4u);
 
     // One changed digit in the second record's line.
@@ -185,7 +186,7 @@ TEST_F(ScoreFile, RecordTextQuirksOfTheFileForm) {
     Highscores = {blanks, bar};
     SaveScores();
     // A hand-made line with a negative Quit and Level.
-    std::vector<std::string> lines = SplitLines(FileBytes());
+    std::vector<std::string> lines = LinesOf(FileBytes());
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     lines.push_back(Scramble("8|Neg|0|100|-2|1|0|-1" + BestsSeparator + Bests({0, -6})));
     WriteBytes(JoinLinesCRLF(lines));
