@@ -168,9 +168,9 @@ TEST_P(KeyCapCaptions, SitInsideTheDarkFaceWithAPixelToSpare) {
     for (size_t i = 0; i < calls.size(); ++i) {
         const headless::DrawCall& cap = calls[i];
         if (cap.op != headless::OP_IMAGE || cap.image != CommonIcons || (cap.frame != 3 && cap.frame != 10)) continue;
-        // The caption in the cap's tint: the last such text before the next cap (its glow copy comes first).
+        // The caption: the first text in the cap's tint after it (its glow copy and the dark shadow come first).
         const headless::DrawCall* caption = nullptr;
-        for (size_t j = i + 1; j < calls.size() && !(calls[j].op == headless::OP_IMAGE && calls[j].image == CommonIcons); ++j)
+        for (size_t j = i + 1; j < calls.size() && !caption; ++j)
             if (calls[j].op == headless::OP_TEXT && calls[j].r == cap.r && calls[j].g == cap.g && calls[j].b == cap.b)
                 caption = &calls[j];
         ASSERT_NE(caption, nullptr) << "frame " << cap.frame;
