@@ -75,8 +75,9 @@ std::string TempTemplate(const std::string& name) { return "." + name + "." + st
 // Whether a folder entry is a temporary that a save made, and of which file:
 // the name that, put through TempTemplate, gives the entry's shape.
 bool SavedNameOf(const std::string& entry, std::string& saved) {
-    if (entry.size() < TempTemplate("").size() + 1 || entry[0] != '.') return false;
-    saved = entry.substr(1, entry.size() - TempTemplate("").size());
+    const size_t around = TempTemplate("").size();   // what the template adds to a name
+    if (entry.size() < around + 1 || entry[0] != '.') return false;
+    saved = entry.substr(1, entry.size() - around);
     std::string tmpl = TempTemplate(saved);
     size_t fixed = tmpl.size() - TempRandomLength;
     if (entry.size() != tmpl.size() || entry.compare(0, fixed, tmpl, 0, fixed) != 0) return false;
@@ -274,14 +275,6 @@ int RemoveSaveLeftovers(const std::string& folder, const std::function<bool(cons
         if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(tmp.c_str()) == 0) removed++;
     }
     return removed;
-}
-
-int RemoveSaveLeftovers(const std::string& path) {
-    std::string p = ResolvePath(path);
-    std::string dir = p.substr(0, p.rfind('/') + 1);
-    std::string name = p.substr(dir.size());
-    if (name.empty()) return 0;
-    return RemoveSaveLeftovers(dir, [&name](const std::string& saved) { return saved == name; });
 }
 
 std::string JoinLinesCRLF(const std::vector<std::string>& lines) {

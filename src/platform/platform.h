@@ -280,11 +280,10 @@ private:
 // A file that exists keeps its mode; a new one gets the usual mode, or with
 // ownerOnly is readable and writable by its owner alone (0600).
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
-// Deletes the temporaries that saves of this file left when they were cut
+// Deletes, in a folder, the temporaries that saves left when they were cut
 // off before their rename ("." + name + "." + six letters or digits, as the
-// writer names them); returns the count.
-int RemoveSaveLeftovers(const std::string& path);
-// The same in a folder, for every saved name that isSaved accepts.
+// writer names them), for every saved name that isSaved accepts; returns
+// the count.
 int RemoveSaveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isSaved);
 // Each line followed by CR LF.
 std::string JoinLinesCRLF(const std::vector<std::string>& lines);

@@ -122,10 +122,11 @@ void DrawExitScreen() {
 }
 
 // Removes the temporaries of saves that a kill cut off before their rename:
-// of every file the game writes through one.
+// of every file the game writes through one, one look at each folder.
 void RemoveStaleTemporaries() {
-    int removed = RemoveSaveLeftovers(FilesPath + "Setup.ini") + RemoveSaveLeftovers(GamePath + ScoreFileName) +
-                  RemoveSaveLeftovers(GamePath + CrashMarker) + RemoveSaveLeftovers(FilesPath, IsScreenshotName);
+    auto savedInFiles = [](const std::string& name) { return name == "Setup.ini" || IsScreenshotName(name); };
+    auto savedInGame = [](const std::string& name) { return name == ScoreFileName || name == CrashMarker; };
+    int removed = RemoveSaveLeftovers(FilesPath, savedInFiles) + RemoveSaveLeftovers(GamePath, savedInGame);
     if (removed > 0) Debug("\tRemoved " + std::to_string(removed) + " temporary file(s) of an unfinished save");
 }
 

@@ -23,6 +23,7 @@
 #include "settings/settings.h"
 #include "support/param_name.h"
 #include "support/shell_fixture.h"
+#include "support/window_size.h"
 
 namespace {
 // Linear light of one 8-bit sRGB channel.
@@ -51,10 +52,6 @@ Png Load(const std::string& rel) {
 
 // The window sizes texts are checked at: the default window and a
 // widescreen one, each with its own font sizes and main face.
-struct WindowSize {
-    int w, h;
-};
-void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.w << "x" << size.h; }
 const WindowSize WindowSizes[] = {{800, 600}, {1600, 900}};
 
 // Opens the display of a ShellFixture (with CopyAssets) at a window size, as

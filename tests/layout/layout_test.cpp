@@ -17,6 +17,7 @@
 #include "shell/title.h"
 #include "support/param_name.h"
 #include "support/shell_fixture.h"
+#include "support/window_size.h"
 
 namespace {
 
@@ -165,14 +166,6 @@ std::string Lines(const std::vector<std::string>& faults) {
     for (const std::string& f : faults) s += "\n  " + f;
     return s;
 }
-
-// A window size to check, and the virtual drawing space it gets.
-struct WindowSize {
-    int w, h;
-};
-
-// "800x600".
-void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.w << "x" << size.h; }
 
 // The real program's data folder and display opening at the given size,
 // with real text metrics, a history to chart and four players' controls.
