@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -67,10 +68,14 @@ bool StatType(const std::string& p, struct stat& st) { return ::stat(p.c_str(), 
 const size_t TempRandomLength = 6;
 
 // The one definition of a save's temporary beside the file it replaces:
-// "." + name + "." and six letters or digits. The writer hands this
+// "." + name + ".zezoz-save-" and six letters or digits. The mark before
+// the random part is what no player picks by chance for a copy of their
+// own (".Setup.ini.backup" has six letters too). The writer hands this
 // template to mkostemp and the start-up clean-up matches names against it,
 // so whatever the writer leaves behind is what the clean-up removes.
-std::string TempTemplate(const std::string& name) { return "." + name + "." + std::string(TempRandomLength, 'X'); }
+std::string TempTemplate(const std::string& name) {
+    return "." + name + ".zezoz-save-" + std::string(TempRandomLength, 'X');
+}
 
 // Whether a folder entry is a temporary that a save made, and of which file:
 // the name that, put through TempTemplate, gives the entry's shape.
@@ -86,6 +91,32 @@ bool SavedNameOf(const std::string& entry, std::string& saved) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     }
     return true;
+}
+
+// How many links a save follows before it takes them for a loop, as the
+// kernel does.
+const int MaxLinkHops = 40;
+
+// The text of the link at path; false when it is none or cannot be read.
+bool LinkText(const std::string& path, std::string& text) {
+    std::vector<char> buf(PATH_MAX);
+    ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    if (n <= 0 || size_t(n) >= buf.size()) return false;
+    text.assign(buf.data(), size_t(n));
+    return true;
+}
+
+// "folder/" + name, the folder spelt as the kernel finds it when it exists,
+// so that ".." after a linked folder leaves the folder it names and one
+// folder has one spelling.
+std::string InRealFolder(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string folder = path.substr(0, slash + 1), name = path.substr(slash + 1);
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return path;
+    std::string out = real;
+    std::free(real);
+    return (out.back() == '/' ? out : out + "/") + name;
 }
 
 }  // namespace
@@ -160,16 +191,17 @@ bool DeleteFile(const std::string& path) {
     return FileType(p) == FILETYPE_FILE && ::unlink(p.c_str()) == 0;
 }
 
-// The file's bytes, all of them, or why there are none: no such file (or no
-// regular file), or one that is there but could not be opened or read.
+// The file's bytes, all of them, or why there are none: no such file, or
+// one that is there but is no regular file or could not be opened or read.
 int ReadSavedFile(const std::string& path, std::string& out) {
     out.clear();
     std::string p = ResolvePath(path);
     struct stat st;
     if (!StatType(p, st)) return errno == ENOENT || errno == ENOTDIR ? READ_MISSING : READ_FAILED;
-    // Opening a pipe or a device could block or read forever; only a
-    // regular file is read.
-    if (!S_ISREG(st.st_mode)) return READ_MISSING;
+    // Opening a pipe or a device could block or read forever, and a save
+    // must not replace one: anything but a regular file is there but not
+    // readable.
+    if (!S_ISREG(st.st_mode)) return READ_FAILED;
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? READ_MISSING : READ_FAILED;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -209,11 +241,43 @@ bool LineReader::Next(std::string& line) {
     return true;
 }
 
-// Temporary file in the same folder, fsync, rename over the old file, then
-// fsync the folder. Any failure leaves the old file as it was.
+// The file a save of path writes: path itself, or the file that the link
+// there (or a chain of links) finally names, which need not exist yet.
+// "" for a loop of links or one that cannot be read.
+std::string SaveTarget(const std::string& path) {
+    std::string at = ResolvePath(path);
+    for (int hop = 0; hop <= MaxLinkHops; hop++) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::string text;
+        if (!LinkText(at, text)) return "";
+        at = InRealFolder(text[0] == '/' ? text : at.substr(0, at.rfind('/') + 1) + text);
+    }
+    return "";
+}
+
+// Temporary file beside the file saved, fsync, rename over it, then fsync
+// its folder. A link stays a link: the file it names is written. Anything
+// there that is no regular file is not replaced, and any failure leaves the
+// old file as it was.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
-    std::string p = ResolvePath(path);
+    std::string p = SaveTarget(path);
     if (p.empty() || p.back() == '/') return false;
+    // Keep the old file's mode, else the usual one for new files, or the
+    // owner's alone for a file that holds a secret. Only a regular file is
+    // replaced, and lends its mode: a FIFO or a device would lend its own.
+    struct stat st;
+    mode_t mode;
+    if (::lstat(p.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        mode = st.st_mode & 07777;
+    } else if (errno == ENOENT) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = (ownerOnly ? 0600 : 0666) & ~mask;
+    } else {
+        return false;
+    }
     std::string dir = p.substr(0, p.rfind('/') + 1);
     std::string name = p.substr(dir.size());
     std::string tmp = dir + TempTemplate(name);
@@ -222,17 +286,6 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return false;
     tmp = tmpl.data();
-    // Keep the old file's mode, else the usual one for new files, or the
-    // owner's alone for a file that holds a secret.
-    struct stat st;
-    mode_t mode;
-    if (::stat(p.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = (ownerOnly ? 0600 : 0666) & ~mask;
-    }
     bool ok = ::fchmod(fd, mode) == 0;
     for (size_t at = 0; ok && at < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);

@@ -262,4 +262,35 @@ TEST_F(ScoresRun, AScoreFileThePlayerCannotReadIsNeverWrittenOver) {
         EXPECT_NE(e.path().filename().string().rfind(".nuscores.dat", 0), 0u) << "a temporary stayed: " << e.path();
 }
 
+// A player who keeps the score file with the rest of their files links it
+// there. The game reads the history through the link, and the save after a
+// game writes the file the link names, beside it and with its mode; the
+// link stays, now and at the end of the run.
+TEST_F(ScoresRun, AScoreFileThatIsALinkIsSavedWhereItPoints) {
+    const fs::path link = dir / "Files" / "088" / "nuscores.dat";
+    const fs::path kept = dir / "elsewhere" / "scores.dat";
+    SaveEarlierHistory(3);
+    fs::create_directories(kept.parent_path());
+    fs::rename(link, kept);
+    fs::permissions(kept, fs::perms(0640));
+    fs::create_symlink("../../elsewhere/scores.dat", link);
+
+    ASSERT_NO_FATAL_FAILURE(StartToTitle());
+    PlayAndName([&] { return fs::is_regular_file(kept) && RecordTexts(kept).size() == 4; });
+    EXPECT_TRUE(fs::is_symlink(link)) << "the save replaced the link";
+    ASSERT_EQ(RecordTexts(kept).size(), 4u) << ReadAll(dir / "Files" / "Debug.txt");
+    ASSERT_NO_FATAL_FAILURE(QuitProgram());
+
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "../../elsewhere/scores.dat");
+    std::vector<std::string> texts = RecordTexts(kept);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return SplitText(t, "|", 2) == "E2E"; }),
+              1);
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0640));
+    for (const fs::path& folder : {kept.parent_path(), link.parent_path()})
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary stayed: " << e.path();
+}
+
 }  // namespace

@@ -2,15 +2,22 @@
 // atomic writes that keep the old file on failure, and the log's line writer.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
+#include <ostream>
 
 #include "fixtures.h"
 #include "platform/headless.h"
+#include "support/cut_at_rename.h"
 #include "support/file_modes.h"
 #include "support/full_disk.h"
 #include "support/lines_of.h"
+#include "support/param_name.h"
 
 using fixtures::ReadBytes;
 using fixtures::TempDir;
@@ -63,7 +70,6 @@ TEST(LineFiles, AMissingFileIsToldApartFromAnUnreadableOne) {
     EXPECT_EQ(ReadSavedFile(dir / "nothing", out), READ_MISSING);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(ReadSavedFile(dir / "plain/below", out), READ_MISSING);
-    EXPECT_EQ(ReadSavedFile(dir.path(), out), READ_MISSING);     // a folder is no file
     {
         UnreadableFile unreadable(dir / "theirs");
         if (unreadable.Holds()) {
@@ -162,6 +168,184 @@ TEST(AtomicWrite, KeepsTheFileMode) {
         ASSERT_TRUE(WriteFileAtomic(dir / "f", "b", ownerOnly));
         EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), std::filesystem::perms(0640)) << ownerOnly;
     }
+}
+
+// The mode a new file gets from the process's umask.
+mode_t UsualNewMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Whether path is a link holding text, as it was made.
+::testing::AssertionResult IsLinkTo(const std::string& path, const std::string& text) {
+    char buf[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+    if (n < 0) return ::testing::AssertionFailure() << path << " is no longer a link";
+    if (std::string(buf, size_t(n)) != text) return ::testing::AssertionFailure() << path << " now names " << std::string(buf, size_t(n));
+    return ::testing::AssertionSuccess();
+}
+
+// The hidden entries anywhere below a folder (links are not followed): a
+// save's temporary is hidden, so none may be left.
+std::vector<std::string> HiddenBelow(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.path().filename().string()[0] == '.') found.push_back(e.path().string());
+    return found;
+}
+
+// A saved file reached through links: the links in the order they are
+// followed (the first is the path saved to; a text starting with '/' counts
+// from the test's folder), the file the last one names, and whether it is
+// there before the save.
+struct LinkedSave {
+    const char* label;
+    std::vector<std::pair<const char*, const char*>> links;
+    const char* target;
+    bool there;
+    bool ownerOnly;
+};
+
+void PrintTo(const LinkedSave& c, std::ostream* os) { *os << c.label; }
+
+class SaveThroughLinks : public ::testing::TestWithParam<LinkedSave> {};
+
+// The save writes the file the last link names, with its temporary beside
+// it, and keeps that file's mode; every link stays as it was. A dangling
+// link gets the file it names, as a plain write through it would make it.
+TEST_P(SaveThroughLinks, WritesTheFileTheLinkNamesAndKeepsTheLink) {
+    const LinkedSave& c = GetParam();
+    TempDir dir;
+    for (const char* folder : {"conf", "hop", "deep/er"}) ASSERT_TRUE(CreateDir(dir / folder));
+    ASSERT_EQ(symlink("deep/er", (dir / "linked").c_str()), 0);
+    if (c.there) {
+        WriteBytes(dir / c.target, "old settings");
+        ASSERT_EQ(chmod((dir / c.target).c_str(), 0640), 0);
+    }
+    std::vector<std::string> texts;
+    for (const auto& [at, text] : c.links) {
+        texts.push_back(text[0] == '/' ? dir.path() + (text + 1) : std::string(text));
+        ASSERT_EQ(symlink(texts.back().c_str(), (dir / at).c_str()), 0) << at;
+    }
+    std::string out;
+    if (c.there) {
+        ASSERT_EQ(ReadSavedFile(dir / c.links[0].first, out), READ_OK);    // reading goes through already
+        EXPECT_EQ(out, "old settings");
+    }
+    ASSERT_TRUE(WriteFileAtomic(dir / c.links[0].first, "new settings", c.ownerOnly));
+    for (size_t i = 0; i < texts.size(); i++) EXPECT_TRUE(IsLinkTo(dir / c.links[i].first, texts[i]));
+    EXPECT_EQ(ReadBytes(dir / c.target), "new settings");
+    struct stat st {};
+    ASSERT_EQ(lstat((dir / c.target).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    const mode_t mode = c.there ? 0640 : c.ownerOnly ? 0600 : UsualNewMode();
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(HiddenBelow(dir.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveThroughLinks,
+    ::testing::Values(
+        LinkedSave{"Link", {{"Setup.ini", "conf/settings.ini"}}, "conf/settings.ini", true, false},
+        LinkedSave{"AbsoluteLink", {{"Setup.ini", "/conf/settings.ini"}}, "conf/settings.ini", true, true},
+        LinkedSave{"Chain",
+                   {{"Setup.ini", "hop/one"}, {"hop/one", "/hop/two"}, {"hop/two", "../conf/settings.ini"}},
+                   "conf/settings.ini", true, false},
+        // ".." after a linked folder leaves the folder it names, not the link's.
+        LinkedSave{"ThroughALinkedFolder", {{"Setup.ini", "linked/../settings.ini"}}, "deep/settings.ini", true, false},
+        LinkedSave{"Dangling", {{"Setup.ini", "conf/new.ini"}}, "conf/new.ini", false, false},
+        LinkedSave{"DanglingOwnerOnly", {{"nuscores.dat", "hop/one"}, {"hop/one", "../conf/new.dat"}}, "conf/new.dat",
+                   false, true}),
+    PrintedName());
+
+// A link into a folder that is not there fails like any save that cannot
+// make its temporary; the link stays and no folder is made.
+TEST(AtomicWrite, ALinkIntoAMissingFolderFails) {
+    TempDir dir;
+    ASSERT_EQ(symlink("nowhere/settings.ini", (dir / "Setup.ini").c_str()), 0);
+    EXPECT_FALSE(WriteFileAtomic(dir / "Setup.ini", "new"));
+    EXPECT_TRUE(IsLinkTo(dir / "Setup.ini", "nowhere/settings.ini"));
+    EXPECT_EQ(FileType(dir / "nowhere"), FILETYPE_NONE);
+}
+
+// What may stand in a saved file's place and is no regular file: made in
+// the test's folder at the name given.
+struct NotAFile {
+    const char* label;
+    bool (*make)(const std::string& path);
+    bool (*stands)(const std::string& path);    // still there as it was made
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.label; }
+
+bool IsKind(const std::string& path, mode_t kind) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+bool MakeSocket(const std::string& path) {
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    bool made = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (fd >= 0) close(fd);
+    return made;
+}
+
+class NotARegularFile : public ::testing::TestWithParam<NotAFile> {};
+
+// A FIFO, socket, device or folder in a saved file's place, directly or
+// through a link, counts as a file that cannot be read: reading it says so
+// at once (a FIFO is never opened, so nothing blocks), and a save refuses
+// to replace it or to take its mode.
+TEST_P(NotARegularFile, CannotBeReadAndIsNeverReplaced) {
+    TempDir dir;
+    const std::string path = dir / "nuscores.dat";
+    ASSERT_TRUE(GetParam().make(path));
+    std::string out = "junk";
+    EXPECT_EQ(ReadSavedFile(path, out), READ_FAILED);
+    EXPECT_TRUE(out.empty());
+    for (bool ownerOnly : {false, true}) EXPECT_FALSE(WriteFileAtomic(path, "account|secret\r\n", ownerOnly));
+    EXPECT_TRUE(GetParam().stands(path));
+    EXPECT_EQ(HiddenBelow(dir.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotARegularFile,
+    ::testing::Values(
+        NotAFile{"Fifo", [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; },
+                 [](const std::string& p) { return IsKind(p, S_IFIFO); }},
+        NotAFile{"Socket", MakeSocket, [](const std::string& p) { return IsKind(p, S_IFSOCK); }},
+        NotAFile{"Folder", [](const std::string& p) { return CreateDir(p); },
+                 [](const std::string& p) { return IsKind(p, S_IFDIR) && std::filesystem::is_empty(p); }},
+        NotAFile{"DeviceLink", [](const std::string& p) { return symlink("/dev/zero", p.c_str()) == 0; },
+                 [](const std::string& p) { return bool(IsLinkTo(p, "/dev/zero")); }},
+        NotAFile{"LinkToAFifo",
+                 [](const std::string& p) {
+                     return mkfifo((p + ".pipe").c_str(), 0600) == 0 && symlink("nuscores.dat.pipe", p.c_str()) == 0;
+                 },
+                 [](const std::string& p) { return IsLinkTo(p, "nuscores.dat.pipe") && IsKind(p + ".pipe", S_IFIFO); }}),
+    PrintedName());
+
+// The start-up clean-up takes what a cut-off save left and nothing a
+// player named: hidden copies whose names merely look like a temporary's,
+// and temporaries of the earlier shape, stay.
+TEST(AtomicWrite, TheCleanUpTakesOnlyTheWritersTemporaries) {
+    TempDir dir;
+    CutOff cut = CutOffAtRename([] {}, [&] { WriteFileAtomic(dir / "Setup.ini", "cut off"); });
+    if (cut == CutOff::Unsupported) GTEST_SKIP() << "no way to stop a process at its rename here";
+    ASSERT_EQ(cut, CutOff::AtRename);
+    std::vector<std::string> left = HiddenBelow(dir.path());
+    ASSERT_EQ(left.size(), 1u);
+    const char* players[] = {".Setup.ini.backup", ".Setup.ini.before", ".Setup.ini.copy01", ".Setup.ini.abc123",
+                             ".Setup.ini.a1B2c3"};
+    for (const char* name : players) WriteBytes(dir / name, "the player's");
+    EXPECT_EQ(RemoveSaveLeftovers(dir.path(), [](const std::string& name) { return name == "Setup.ini"; }), 1);
+    EXPECT_EQ(FileType(left[0]), FILETYPE_NONE);
+    for (const char* name : players) EXPECT_EQ(ReadBytes(dir / name), "the player's") << name;
 }
 
 TEST(LineWriter, WritesCrLfAndFlushesEveryLine) {

@@ -1,10 +1,13 @@
 // The files the game saves and what stands beside them: saves cut off at
 // their rename and the start-up clean-up of their temporaries, files that
 // are there but cannot be read, and files of millions of empty lines.
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -62,26 +65,45 @@ TEST_P(CutOffSave, TheNextStartRemovesItsTemporary) {
               std::string::npos);
 }
 
+// A settings or score file kept elsewhere through a link (the link's folder
+// made too): its saves make their temporaries beside the file it names.
+void LinkSavedFile(const char* file, const char* text) {
+    CreateDir(AppFolder() + "elsewhere");
+    symlink(text, (AppFolder() + file).c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Saves, CutOffSave,
     ::testing::Values(CutSave{"Settings", "Setup.ini", "Files/", StartUp, [] { SaveIni(); }},
                       CutSave{"Scores", "nuscores.dat", "Files/088/", StartUp, [] { SaveScores(); }},
                       // The marker that the display is opening, at the start's first rename.
                       CutSave{"CrashMarker", "crash.dat", "Files/088/", [] {}, StartUp},
-                      CutSave{"Screenshot", "Zezoz Quorvane (Screenshot_", "Files/", StartUp, [] { SaveScreenshot(); }}),
+                      CutSave{"Screenshot", "Zezoz Quorvane (Screenshot_", "Files/", StartUp, [] { SaveScreenshot(); }},
+                      CutSave{"LinkedSettings", "settings.ini", "elsewhere/",
+                              [] {
+                                  LinkSavedFile("Files/Setup.ini", "../elsewhere/settings.ini");
+                                  StartUp();
+                              },
+                              [] { SaveIni(); }},
+                      CutSave{"LinkedScores", "nuscores.dat", "elsewhere/",
+                              [] {
+                                  LinkSavedFile("Files/088/nuscores.dat", "../../elsewhere/nuscores.dat");
+                                  StartUp();
+                              },
+                              [] { SaveScores(); }}),
     PrintedName());
 
 // Leftovers of every kind of save, named as the writer names its
-// temporaries ("." + name + "." + six letters or digits), all go at the
-// next start.
+// temporaries ("." + name + ".zezoz-save-" + six letters or digits), all
+// go at the next start.
 TEST_F(ProgramBody, StartUpRemovesTheLeftoversOfEverySave) {
     const char* stale[] = {
-        "Files/.Setup.ini.a1B2c3",
-        "Files/088/.nuscores.dat.ZZZZZZ",
-        "Files/088/.crash.dat.000000",
-        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817).png.Qw3rTy",
-        "Files/.Zezoz Quorvane (Screenshot_01 Jan 2027_000000) (2).png.abcdef",
-        "Files/.Zezoz Quorvane (Screenshot_31 Oct 2026_235959) (9999).png.XyZ123",
+        "Files/.Setup.ini.zezoz-save-a1B2c3",
+        "Files/088/.nuscores.dat.zezoz-save-ZZZZZZ",
+        "Files/088/.crash.dat.zezoz-save-000000",
+        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817).png.zezoz-save-Qw3rTy",
+        "Files/.Zezoz Quorvane (Screenshot_01 Jan 2027_000000) (2).png.zezoz-save-abcdef",
+        "Files/.Zezoz Quorvane (Screenshot_31 Oct 2026_235959) (9999).png.zezoz-save-XyZ123",
     };
     for (const char* name : stale) ASSERT_TRUE(WriteFileAtomic(root + name, "cut off"));
     Run();
@@ -90,74 +112,140 @@ TEST_F(ProgramBody, StartUpRemovesTheLeftoversOfEverySave) {
               std::string::npos);
 }
 
-// Names that no save makes stay, and so do folders.
+// Names that no save makes stay, and so do folders: a player's hidden
+// copies, whatever six letters or digits they end in, and temporaries of
+// the earlier shape, which cost a few bytes where a wrong guess costs a
+// player's file.
 TEST_F(ProgramBody, StartUpKeepsWhatNoSaveMade) {
     const char* kept[] = {
-        "Files/.Setup.ini.bak",            // not six characters
-        "Files/.Setup.ini.Ab3dE9x",        // seven
-        "Files/Setup.ini.Ab3dE9",          // not hidden
-        "Files/.Setup.ini.Ab-dE9",         // a character mkostemp never writes
-        "Files/088/.Setup.ini.Ab3dE9",     // the settings file lives in Files/ only
-        "Files/.nuscores.dat.x1Y2z3",      // the score file lives in the game folder only
-        "Files/.crash.dat.Ab3dE9",         // the marker lives in the game folder only
-        "Files/088/.other.dat.Ab3dE9",     // no save of the game's
-        "Files/088/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817).png.Ab3dE9",   // screenshots go in Files/
-        "Files/.Zezoz Quorvane (Screenshot_my best run).png.Ab3dE9",           // no time stamp
-        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817) (1).png.Ab3dE9",   // numbers start at 2
-        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817) (02).png.Ab3dE9",
-        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817).jpg.Ab3dE9",
-        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817).png.bak",
+        "Files/.Setup.ini.backup",
+        "Files/088/.nuscores.dat.backup",
+        "Files/.Setup.ini.abc123",
+        "Files/.Setup.ini.before",
+        "Files/088/.nuscores.dat.oldest",
+        "Files/088/.nuscores.dat.copy01",
+        "Files/088/.crash.dat.a1B2c3",                                            // the earlier shape
+        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817).png.Qw3rTy",
+        "Files/.Setup.ini.zezoz-save-bak",                                        // not six characters
+        "Files/.Setup.ini.zezoz-save-Ab3dE9x",                                    // seven
+        "Files/Setup.ini.zezoz-save-Ab3dE9",                                      // not hidden
+        "Files/.Setup.ini.zezoz-save-Ab-dE9",                                     // a character mkostemp never writes
+        "Files/.Setup.ini.zezoz-Ab3dE9",                                          // not the whole mark
+        "Files/088/.Setup.ini.zezoz-save-Ab3dE9",     // the settings file lives in Files/ only
+        "Files/.nuscores.dat.zezoz-save-x1Y2z3",      // the score file lives in the game folder only
+        "Files/.crash.dat.zezoz-save-Ab3dE9",         // the marker lives in the game folder only
+        "Files/088/.other.dat.zezoz-save-Ab3dE9",     // no save of the game's
+        "Files/088/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817).png.zezoz-save-Ab3dE9",   // screenshots go in Files/
+        "Files/.Zezoz Quorvane (Screenshot_my best run).png.zezoz-save-Ab3dE9",           // no time stamp
+        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817) (1).png.zezoz-save-Ab3dE9",   // numbers start at 2
+        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817) (02).png.zezoz-save-Ab3dE9",
+        "Files/.Zezoz Quorvane (Screenshot_14 Dec 2026_213817).jpg.zezoz-save-Ab3dE9",
         "Files/Zezoz Quorvane (Screenshot_14 Dec 2026_213817).png",             // a screenshot itself
     };
     for (const char* name : kept) ASSERT_TRUE(WriteFileAtomic(root + name, "someone else's"));
-    ASSERT_TRUE(CreateDir(root + "Files/088/.nuscores.dat.Folder"));   // a folder is never removed
+    ASSERT_TRUE(CreateDir(root + "Files/088/.nuscores.dat.zezoz-save-Folder"));   // a folder is never removed
     Run();
     for (const char* name : kept) EXPECT_EQ(ReadWholeFile(root + name), "someone else's") << name;
-    EXPECT_EQ(FileType(root + "Files/088/.nuscores.dat.Folder"), FILETYPE_DIR);
+    EXPECT_EQ(FileType(root + "Files/088/.nuscores.dat.zezoz-save-Folder"), FILETYPE_DIR);
     EXPECT_EQ(ReadWholeFile(root + "Files/Debug.txt").find("Removed"), std::string::npos);
 }
 
-// A file of the player's that is there but that the player may not read
-// (another user's, left by one start with more rights): the line that tells
-// of it at start, and the one that every save of it then gives.
-struct Unreadable {
+// The settings and the score file: where each lives, the lines that tell
+// that it could not be read at start and that a save of it was refused,
+// and the message on stderr and the message line for each.
+struct SavedFile {
     const char* label;
     const char* file;       // below the application folder
     const char* readLine;   // in the log
     const char* keptLine;
-    const char* readMessage;   // on stderr and the message line
+    const char* readMessage;
     const char* savedMessage;
 };
 
-void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.label; }
+const SavedFile SettingsFile{"Settings", "Files/Setup.ini", "\tSettings could not be read: Setup.ini is kept as it is",
+                             "\tKept Setup.ini as it was: it could not be read", "Settings could not be read",
+                             "Settings could not be saved"};
+const SavedFile ScoreFile{"Scores", "Files/088/nuscores.dat", "\tScores could not be read: nuscores.dat is kept as it is",
+                          "\tKept the score file nuscores.dat as it was: it could not be read",
+                          "Scores could not be read", "Scores could not be saved"};
+
+// What stands in a saved file's place that the game cannot read: a file of
+// another user's that the player may not read (left by one start with more
+// rights), or something that is no regular file at all.
+enum class Stand { AnotherUsersFile, Fifo, DeviceLink, Folder };
+
+struct Unreadable {
+    const SavedFile* saved;
+    Stand stand;
+};
+
+void PrintTo(const Unreadable& u, std::ostream* os) {
+    static const char* const stands[] = {"OfAnotherUser", "Fifo", "DeviceLink", "Folder"};
+    *os << u.saved->label << stands[int(u.stand)];
+}
+
+// Whether what was made at path is still there as it was made.
+::testing::AssertionResult StandsAsMade(Stand stand, const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return ::testing::AssertionFailure() << "gone";
+    char text[64] = {};
+    switch (stand) {
+    case Stand::AnotherUsersFile: return ::testing::AssertionSuccess();    // checked by its bytes
+    case Stand::Fifo:
+        if (S_ISFIFO(st.st_mode)) return ::testing::AssertionSuccess();
+        break;
+    case Stand::DeviceLink:
+        if (S_ISLNK(st.st_mode) && readlink(path.c_str(), text, sizeof text - 1) > 0 && std::string(text) == "/dev/zero")
+            return ::testing::AssertionSuccess();
+        break;
+    case Stand::Folder:
+        if (S_ISDIR(st.st_mode) && std::filesystem::is_empty(path)) return ::testing::AssertionSuccess();
+        break;
+    }
+    return ::testing::AssertionFailure() << "now of mode " << std::oct << st.st_mode;
+}
 
 class UnreadableFileAtStart : public ProgramBody, public ::testing::WithParamInterface<Unreadable> {};
 
 // The start says so and goes on from the defaults and an empty history, and
-// no save of the run writes over the file or takes it from its owner.
+// no save of the run writes over the file, takes it from its owner, or
+// makes a file from a FIFO, a device or a folder. Nothing blocks on a FIFO.
 TEST_P(UnreadableFileAtStart, IsToldAndNeverWrittenOver) {
-    const Unreadable& u = GetParam();
+    const SavedFile& u = *GetParam().saved;
+    const Stand stand = GetParam().stand;
     const std::string file = root + u.file;
     const std::string theirs = "[Audio]\r\nMaster = 77\r\nforty scrambled records and an account\r\n";
-    ASSERT_TRUE(WriteFileAtomic(file, theirs));
     static std::set<std::string> told;
     told.clear();
     headless::OnFrame([](int) {
         for (const ment& line : comments) told.insert(line.txt);
     });
-    std::string errors;
-    {
-        UnreadableFile unreadable(file);
-        if (!unreadable.Holds()) GTEST_SKIP() << "this process reads any file";
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Run(), 0);
-        errors = ::testing::internal::GetCapturedStderr();
+    std::optional<UnreadableFile> unreadable;
+    switch (stand) {
+    case Stand::AnotherUsersFile:
+        ASSERT_TRUE(WriteFileAtomic(file, theirs));
+        unreadable.emplace(file);
+        if (!unreadable->Holds()) GTEST_SKIP() << "this process reads any file";
+        break;
+    case Stand::Fifo: ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); break;
+    case Stand::DeviceLink: ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0); break;
+    case Stand::Folder: ASSERT_TRUE(CreateDir(file)); break;
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    if (unreadable) {
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, unreadable.Owner());
+        EXPECT_EQ(st.st_uid, unreadable->Owner());
         EXPECT_EQ(st.st_mode & 07777, 0u);
+        unreadable.reset();
+        EXPECT_EQ(ReadWholeFile(file), theirs);
     }
-    EXPECT_EQ(ReadWholeFile(file), theirs);
+    EXPECT_TRUE(StandsAsMade(stand, file));
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary was left: " << e.path();
     EXPECT_EQ(Options[11], 50);
     EXPECT_TRUE(Highscores.empty());
     EXPECT_EQ(RegName, "");
@@ -170,18 +258,127 @@ TEST_P(UnreadableFileAtStart, IsToldAndNeverWrittenOver) {
     EXPECT_TRUE(told.count(u.readMessage));
     EXPECT_TRUE(told.count(u.savedMessage));
     // The other file is written as always.
-    const std::string other = std::string(u.file) == "Files/Setup.ini" ? "Files/088/nuscores.dat" : "Files/Setup.ini";
+    const std::string other = &u == &SettingsFile ? ScoreFile.file : SettingsFile.file;
     EXPECT_NE(ReadWholeFile(root + other), "");
 }
 
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileAtStart,
+                         ::testing::Values(Unreadable{&SettingsFile, Stand::AnotherUsersFile},
+                                           Unreadable{&SettingsFile, Stand::Fifo},
+                                           Unreadable{&SettingsFile, Stand::DeviceLink},
+                                           Unreadable{&SettingsFile, Stand::Folder},
+                                           Unreadable{&ScoreFile, Stand::AnotherUsersFile},
+                                           Unreadable{&ScoreFile, Stand::Fifo},
+                                           Unreadable{&ScoreFile, Stand::DeviceLink},
+                                           Unreadable{&ScoreFile, Stand::Folder}),
+                         PrintedName());
+
+// A settings or score file kept elsewhere through a link: the links in the
+// order they are followed (the first is the saved file's own place; a text
+// starting with '@' counts from the application folder), the file the last
+// one names, below the application folder, and whether it is there at the
+// start. The run reads it, and its saves write it; every link stays.
+struct Linked {
+    const char* label;
+    const SavedFile* saved;
+    std::vector<std::pair<const char*, const char*>> links;
+    const char* target;
+    bool there;
+};
+
+void PrintTo(const Linked& l, std::ostream* os) { *os << l.label; }
+
+class LinkedFileAtStart : public ProgramBody, public ::testing::WithParamInterface<Linked> {
+protected:
+    // An account and one record, then a line that fails the scrambler's
+    // checks and that the game does not write back.
+    std::string ScoreBytes(bool withJunk) {
+        GetUniqueKey();
+        Scores record;
+        record.Name = "Ada";
+        record.Score = 4321;
+        record.Timestamp = 99;
+        return Scramble("me|pw", RegKey) + "\r\n" + Scramble(ScoreRecordText(record)) + "\r\n" +
+               (withJunk ? "not a record\r\n" : "");
+    }
+};
+
+TEST_P(LinkedFileAtStart, IsReadAndSavedWhereTheLinkPointsAndTheLinkStays) {
+    const Linked& l = GetParam();
+    const bool scores = l.saved == &ScoreFile;
+    const std::string target = root + l.target;
+    for (const char* folder : {"elsewhere", "hop"}) ASSERT_TRUE(CreateDir(root + folder));
+    if (l.there) {
+        ASSERT_TRUE(WriteFileAtomic(target, scores ? ScoreBytes(true) : "[Audio]\r\nMaster = 77\r\n"));
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    }
+    std::vector<std::string> texts;
+    for (const auto& [at, text] : l.links) {
+        texts.push_back(text[0] == '@' ? root + (text + 1) : std::string(text));
+        ASSERT_EQ(symlink(texts.back().c_str(), (root + at).c_str()), 0) << at;
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    for (size_t i = 0; i < texts.size(); i++) {
+        char text[PATH_MAX] = {};
+        ASSERT_GT(readlink((root + l.links[i].first).c_str(), text, sizeof text - 1), 0) << l.links[i].first;
+        EXPECT_EQ(std::string(text), texts[i]);
+    }
+    if (l.there) {
+        EXPECT_EQ(errors, "");
+        if (scores) {
+            EXPECT_EQ(RegName, "me");
+            EXPECT_EQ(Highscores.size(), 1u);
+            EXPECT_EQ(ReadWholeFile(target), ScoreBytes(false));
+        } else {
+            EXPECT_EQ(Options[11], 77);
+            const std::string saved = ReadWholeFile(target);
+            EXPECT_EQ(saved.rfind("[Graphics]\r\n", 0), 0u) << saved;
+            EXPECT_NE(saved.find("\r\nMaster = 77\r\n"), std::string::npos);
+        }
+        struct stat st {};
+        ASSERT_EQ(lstat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    } else if (FileType(root + "elsewhere") == FILETYPE_DIR && std::string(l.target).rfind("elsewhere/", 0) == 0) {
+        // A dangling link gets the file it names, as a new file of its kind.
+        EXPECT_EQ(errors, "");
+        const std::string saved = ReadWholeFile(target);
+        EXPECT_EQ(saved.rfind(scores ? Scramble("|", RegKey) + "\r\n" : "[Graphics]\r\n", 0), 0u) << saved;
+        struct stat st {};
+        ASSERT_EQ(lstat(target.c_str(), &st), 0);
+        mode_t mask = umask(0);
+        umask(mask);
+        EXPECT_EQ(st.st_mode & 07777, scores ? 0600u : 0666u & ~mask);
+    } else {
+        // The folder the link names is not there: the save fails, as any
+        // save that cannot make its temporary.
+        EXPECT_EQ(errors, std::string(l.saved->savedMessage) + "\n");
+        EXPECT_EQ(FileType(root + "nowhere"), FILETYPE_NONE);
+    }
+    for (const char* folder : {"elsewhere/", "Files/", "Files/088/"})
+        for (const auto& e : std::filesystem::directory_iterator(root + folder))
+            EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary was left: " << e.path();
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Files, UnreadableFileAtStart,
-    ::testing::Values(Unreadable{"Settings", "Files/Setup.ini", "\tSettings could not be read: Setup.ini is kept as it is",
-                                 "\tKept Setup.ini as it was: it could not be read", "Settings could not be read",
-                                 "Settings could not be saved"},
-                      Unreadable{"Scores", "Files/088/nuscores.dat", "\tScores could not be read: nuscores.dat is kept as it is",
-                                 "\tKept the score file nuscores.dat as it was: it could not be read",
-                                 "Scores could not be read", "Scores could not be saved"}),
+    Files, LinkedFileAtStart,
+    ::testing::Values(
+        Linked{"SettingsLink", &SettingsFile, {{"Files/Setup.ini", "../elsewhere/settings.ini"}}, "elsewhere/settings.ini",
+               true},
+        Linked{"ScoresChain",
+               &ScoreFile,
+               {{"Files/088/nuscores.dat", "@hop/scores"}, {"hop/scores", "../elsewhere/nuscores.dat"}},
+               "elsewhere/nuscores.dat",
+               true},
+        Linked{"SettingsDangling", &SettingsFile, {{"Files/Setup.ini", "../elsewhere/made.ini"}}, "elsewhere/made.ini",
+               false},
+        Linked{"ScoresDangling", &ScoreFile, {{"Files/088/nuscores.dat", "@elsewhere/made.dat"}}, "elsewhere/made.dat",
+               false},
+        Linked{"SettingsIntoAMissingFolder", &SettingsFile, {{"Files/Setup.ini", "../nowhere/settings.ini"}},
+               "nowhere/settings.ini", false},
+        Linked{"ScoresIntoAMissingFolder", &ScoreFile, {{"Files/088/nuscores.dat", "../../nowhere/nuscores.dat"}},
+               "nowhere/nuscores.dat", false}),
     PrintedName());
 
 // Settings and score files of 32 MB, nearly all line ends (LF or zero
