@@ -421,6 +421,14 @@ INSTANTIATE_TEST_SUITE_P(ReadableArt, StarOverSky, ::testing::ValuesIn(Sets), Pr
 // are loose textures.
 const bool LaidInCourses[10] = {false, false, true, true, true, true, false, true, true, false};
 
+// A strip of scenery rows (bg.png, floor.png): 40 frames of 640 x 16.
+Png LoadRows(const std::string& file) {
+    Png p = Load("088/" + file);
+    EXPECT_EQ(p.width, 640) << file;
+    EXPECT_EQ(p.height, 40 * 16) << file;
+    return p;
+}
+
 // Backdrop and floor rows are stacked four frames to a set, each row
 // scrolling at its own speed: only a flat edge shared by the set's four
 // frames meets its neighbour without a seam, and a flat edge means nothing
@@ -429,9 +437,8 @@ class RowEdges : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RowEdges, EachSetsRowsShareOneFlatEdgeColour) {
     const std::string file = GetParam();
-    Png p = Load("088/" + file);
-    ASSERT_EQ(p.width, 640);
-    ASSERT_EQ(p.height, 40 * 16);
+    const Png p = LoadRows(file);
+    ASSERT_EQ(p.width * p.height, 640 * 40 * 16);
     for (int set = 0; set < 10; ++set) {
         const uint8_t* edge = p.px(0, set * 64);
         int off = 0;
@@ -459,73 +466,171 @@ TEST_P(RowEdges, EachSetsRowsShareOneFlatEdgeColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadableArt, RowEdges, ::testing::Values("bg.png", "floor.png"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
-                         });
+// Names a case of a table of row images by its file: "bg", "floor".
+std::string FileName(const ::testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param).substr(0, std::string(info.param).find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, RowEdges, ::testing::Values("bg.png", "floor.png"), FileName);
+
+// One row of a floor laid in courses, taken apart: its joint colour (the
+// colour of its edge lines), the stones' mean colour inside the edge lines,
+// and every pixel as joint or as part of a stone. A pixel is joint when it
+// lies nearer the joint colour than half the way to the stones'; a stone is
+// the pixels joined side by side or one above another, round the row's ends
+// too, so a stone that crosses the place where the row repeats is one stone.
+struct Course {
+    const uint8_t* joint = nullptr;
+    double mean[3] = {0, 0, 0};
+    std::vector<int> stone = std::vector<int>(640 * 16, -1);  // by y * 640 + x: -1 joint, else the stone's number
+    std::vector<std::vector<int>> stones;                     // each stone's pixels
+    // True when a pixel lies within `reach` pixels (across, down or aslant) of the joint.
+    bool NearJoint(int at, int reach) const {
+        const int x = at % 640, y = at / 640;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (y + dy >= 0 && y + dy < 16 && stone[(y + dy) * 640 + (x + dx + 640) % 640] < 0) return true;
+        return false;
+    }
+};
+
+Course SplitCourse(const Png& p, int set, int f) {
+    Course c;
+    const int top = set * 64 + f * 16;
+    c.joint = p.px(0, set * 64);
+    for (int y = 1; y < 15; ++y)
+        for (int x = 0; x < 640; ++x)
+            for (int ch = 0; ch < 3; ++ch) c.mean[ch] += p.px(x, top + y)[ch] / (640.0 * 14);
+    auto distance = [](const double a[3], const uint8_t* b) {
+        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    };
+    const double j[3] = {double(c.joint[0]), double(c.joint[1]), double(c.joint[2])};
+    const double apart = distance(c.mean, c.joint);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (distance(j, p.px(x, top + y)) >= apart / 2) c.stone[y * 640 + x] = -2;   // stone, not yet visited
+    for (int start = 0; start < 640 * 16; ++start) {
+        if (c.stone[start] != -2) continue;
+        std::vector<int> todo = {start}, pixels;
+        c.stone[start] = int(c.stones.size());
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            pixels.push_back(at);
+            const int x = at % 640, y = at / 640;
+            const int next[4] = {y * 640 + (x + 1) % 640, y * 640 + (x + 639) % 640, at - 640, at + 640};
+            for (int k = 0; k < 4; ++k) {
+                if ((k == 2 && y == 0) || (k == 3 && y == 15) || c.stone[next[k]] != -2) continue;
+                c.stone[next[k]] = int(c.stones.size());
+                todo.push_back(next[k]);
+            }
+        }
+        c.stones.push_back(std::move(pixels));
+    }
+    return c;
+}
 
 // A floor laid in courses: each row is one course of whole stones. Its edge
 // lines are joint, a colour that stands apart from the stones, so two rows
 // stacked meet like two courses; between them every stone reaches from near
 // the top joint to near the bottom one, so none is cut off at an edge and
 // none lies on top of another; and a row holds several stones side by side.
-class FloorCourses : public ::testing::TestWithParam<SceneSet> {};
+class FloorCourses : public ::testing::TestWithParam<SceneSet> {
+protected:
+    void SetUp() override { ASSERT_EQ(p.width * p.height, 640 * 40 * 16); }
+    const int set = GetParam().index;
+    const Png p = LoadRows("floor.png");
+};
 
 TEST_P(FloorCourses, EachRowIsOneCourseOfWholeStones) {
-    const int set = GetParam().index;
-    Png p = Load("088/floor.png");
-    ASSERT_EQ(p.height, 40 * 16);
-    const uint8_t* joint = p.px(0, set * 64);
     for (int f = 0; f < 4; ++f) {
-        const int top = set * 64 + f * 16;
-        // The stones as a whole: the row inside its edge joints.
-        double mean[3] = {0, 0, 0};
-        for (int y = 1; y < 15; ++y)
-            for (int x = 0; x < 640; ++x)
-                for (int ch = 0; ch < 3; ++ch) mean[ch] += p.px(x, top + y)[ch] / (640.0 * 14);
-        EXPECT_GE(Contrast(Luminance(joint[0], joint[1], joint[2]), Luminance(mean[0], mean[1], mean[2])), 1.5)
+        const Course c = SplitCourse(p, set, f);
+        EXPECT_GE(Contrast(Luminance(c.joint[0], c.joint[1], c.joint[2]), Luminance(c.mean[0], c.mean[1], c.mean[2])),
+                  1.5)
             << "set " << set << " frame " << f << ": the joint does not stand apart from the stones";
-        // A pixel is joint when it lies nearer the joint colour than half the way to the stones'.
-        auto distance = [](const double a[3], const uint8_t* b) {
-            return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-        };
-        const double j[3] = {double(joint[0]), double(joint[1]), double(joint[2])};
-        const double apart = distance(mean, joint);
-        std::vector<int> stone(640 * 16, -1);   // -1 joint, -2 stone not yet visited, else its number
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 640; ++x)
-                if (distance(j, p.px(x, top + y)) >= apart / 2) stone[y * 640 + x] = -2;
-        // The stones: pixels joined side by side or one above another, round the row's ends too.
-        int stones = 0;
-        for (int start = 0; start < 640 * 16; ++start) {
-            if (stone[start] != -2) continue;
-            std::vector<int> todo = {start};
-            stone[start] = stones;
-            int size = 0, y0 = 16, y1 = -1;
-            while (!todo.empty()) {
-                const int at = todo.back();
-                todo.pop_back();
-                const int x = at % 640, y = at / 640;
-                ++size, y0 = std::min(y0, y), y1 = std::max(y1, y);
-                const int next[4] = {y * 640 + (x + 1) % 640, y * 640 + (x + 639) % 640, at - 640, at + 640};
-                for (int k = 0; k < 4; ++k) {
-                    if ((k == 2 && y == 0) || (k == 3 && y == 15) || stone[next[k]] != -2) continue;
-                    stone[next[k]] = stones;
-                    todo.push_back(next[k]);
-                }
-            }
-            ++stones;
-            if (size < 12) continue;    // a glint or a speck
-            EXPECT_LE(y0, 3) << "set " << set << " frame " << f << ": a stone at x " << start % 640
+        for (const std::vector<int>& stone : c.stones) {
+            if (stone.size() < 12) continue;    // a glint or a speck
+            int y0 = 16, y1 = -1;
+            for (int at : stone) y0 = std::min(y0, at / 640), y1 = std::max(y1, at / 640);
+            EXPECT_LE(y0, 3) << "set " << set << " frame " << f << ": a stone at x " << stone[0] % 640
                              << " starts at line " << y0 << ", below the top joint";
-            EXPECT_GE(y1, 12) << "set " << set << " frame " << f << ": a stone at x " << start % 640
+            EXPECT_GE(y1, 12) << "set " << set << " frame " << f << ": a stone at x " << stone[0] % 640
                               << " ends at line " << y1 << ", above the bottom joint";
         }
-        EXPECT_GE(stones, 5) << "set " << set << " frame " << f << ": not a course of stones";
+        EXPECT_GE(c.stones.size(), 5u) << "set " << set << " frame " << f << ": not a course of stones";
+    }
+}
+
+// Every stone of a course is painted by the same rule, the one that the row
+// carries past its end and on from its start included: none is flat where the
+// others are shaded (facets, bevels, streaks, grain). A stone's shading is the
+// spread of the brightness inside it, away from its joints; each stone keeps
+// at least half the shading of the row's middle stone.
+TEST_P(FloorCourses, EveryStoneIsShadedLikeTheOthers) {
+    for (int f = 0; f < 4; ++f) {
+        const Course c = SplitCourse(p, set, f);
+        std::vector<double> spread;
+        std::vector<int> where;
+        for (const std::vector<int>& stone : c.stones) {
+            double sum = 0, squares = 0;
+            int n = 0;
+            for (int at : stone)
+                if (!c.NearJoint(at, 2)) {
+                    const double v = Light(p, at % 640, set * 64 + f * 16 + at / 640);
+                    sum += v, squares += v * v, ++n;
+                }
+            if (n < 10) continue;    // a glint, or a stone too narrow to hold an inside
+            spread.push_back(std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n))));
+            where.push_back(stone[0] % 640);
+        }
+        ASSERT_GE(spread.size(), 5u) << "set " << set << " frame " << f;
+        std::vector<double> sorted = spread;
+        std::sort(sorted.begin(), sorted.end());
+        const double middle = sorted[sorted.size() / 2];
+        for (size_t k = 0; k < spread.size(); ++k)
+            EXPECT_GE(spread[k], middle / 2) << "set " << set << " frame " << f << ": the stone at x " << where[k]
+                                             << " is flat (" << spread[k] << " against " << middle << ")";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadableArt, FloorCourses, ::testing::Values(SceneSet{2}, SceneSet{3}, SceneSet{4},
                                                                       SceneSet{5}, SceneSet{7}, SceneSet{8}),
                          PrintedName());
+
+// Each row is drawn side by side with itself as it scrolls, its last column
+// against its first. There the picture goes on as it does everywhere else:
+// no straight cut runs down it. A cut shows as a step in brightness on many
+// lines of the same column boundary; the steps across the repeat are counted
+// and must be no more than at some other boundary of the row. Joints run
+// down a floor laid in courses on purpose, so steps next to a joint do not
+// count there.
+class RowSeams : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RowSeams, NoCutWhereARowRepeats) {
+    const std::string file = GetParam();
+    const Png p = LoadRows(file);
+    ASSERT_EQ(p.width * p.height, 640 * 40 * 16);
+    constexpr double Step = 8 / 255.0;      // a step in brightness the eye takes for an edge
+    for (int set = 0; set < 10; ++set)
+        for (int f = 0; f < 4; ++f) {
+            const int top = set * 64 + f * 16;
+            Course course;
+            const bool courses = file == "floor.png" && LaidInCourses[set];
+            if (courses) course = SplitCourse(p, set, f);
+            // steps[b]: lines with a step between column b and the next (column 639's next is column 0).
+            std::vector<int> steps(640, 0);
+            for (int b = 0; b < 640; ++b)
+                for (int y = 1; y < 15; ++y) {
+                    const int a = b, n = (b + 1) % 640;
+                    if (courses && (course.NearJoint(y * 640 + a, 2) || course.NearJoint(y * 640 + n, 2))) continue;
+                    steps[b] += std::fabs(Light(p, n, top + y) - Light(p, a, top + y)) > Step;
+                }
+            const int elsewhere = *std::max_element(steps.begin(), steps.end() - 1);
+            EXPECT_LE(steps[639], elsewhere) << file << " set " << set << " frame " << f << ": a cut on "
+                                             << steps[639] << " lines where the row repeats";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, RowSeams, ::testing::Values("bg.png", "floor.png"), FileName);
+
 }  // namespace

@@ -68,7 +68,9 @@ std::vector<Line> layJoints(const Bond& b, Rng& rng) {
 
 // Where a pixel lies in its course: which stone, how far inside its outline
 // (negative in the joint), which way the outline faces there, and the
-// stone's ends on the row's middle line.
+// stone's ends on the row's middle line, measured from the pixel's own side
+// of the row's end: a stone that runs past the right end and on from the
+// left one is one stone on both sides, shaded as a whole.
 struct Spot {
     int stone = 0;
     float depth = -1e9f, nx = 0, ny = 0;
@@ -100,11 +102,13 @@ std::vector<Spot> layStones(const std::vector<Line>& joints, float round) {
         for (int x = int(std::floor(x0 - round - 2)); x <= int(std::ceil(x1 + round + 2)); ++x)
             for (int y = 0; y < RowH; ++y) {
                 float px = x + 0.5f, py = y + 0.5f, d = -sd(px, py);
-                Spot& s = spots[size_t(y) * RowW + size_t(wrap(x, RowW))];
+                const int wx = wrap(x, RowW);
+                Spot& s = spots[size_t(y) * RowW + size_t(wx)];
                 if (d <= s.depth) continue;
                 float gx = sd(px + 0.5f, py) - sd(px - 0.5f, py), gy = sd(px, py + 0.5f) - sd(px, py - 0.5f);
                 float g = std::max(1e-4f, len(gx, gy));
-                s = {k, d, gx / g, gy / g, ends[0] + inset, ends[1] - inset};
+                const float shift = float(wx - x);
+                s = {k, d, gx / g, gy / g, ends[0] + inset + shift, ends[1] - inset + shift};
             }
     }
     return spots;
@@ -140,7 +144,7 @@ Col stoneColour(const Scene& s, const Spot& p, int x, int y, float tone, float h
             return mix(rock, s.groundAccent, 0.85f * heat * heat * heat);
         }
         case Ground::Metal: {    // brushed plates with a bevelled edge
-            float brushed = 0.94f + 0.08f * hash2(x / 3, y, seed);
+            float brushed = 0.94f + 0.08f * hash2(x / 4, y, seed);   // strokes of 4 px, so the row holds whole ones
             return shade(s.ground, (0.92f + 0.1f * tone) * brushed * (1 + 0.3f * bevel(1.6f)));
         }
         case Ground::Ice: {      // clear slabs, a gloss streak across each
