@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "media.h"
+#include "play/game_local.h"
 #include "settings/settings.h"
 #include "support/param_name.h"
 #include "support/shell_fixture.h"
@@ -632,5 +633,96 @@ TEST_P(RowSeams, NoCutWhereARowRepeats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadableArt, RowSeams, ::testing::Values("bg.png", "floor.png"), FileName);
+
+// --- Spike numbers on the floor ------------------------------------------
+
+// Each spike's number is written in black just under the floor line, at
+// scale 2, over floor rows that each scroll at their own speed, so any part
+// of a row may come to lie under any digit. The floor is drawn and the
+// numbers are written by the game's own steps, at both window sizes; what
+// lies under a digit is taken from the real floor image, in the grey its row
+// is tinted with, as the mean light (relative luminance, which adds up as
+// light does) over the digit's ink box. A digit reads or sinks row by row:
+// where two rows meet across a digit, the part over each row is measured on
+// its own, but a row under no more than a quarter of the digit's height (the
+// joint along its top edge) is not.
+class SpikeNumbers : public ShellFixture, public ::testing::WithParamInterface<SceneSet> {
+protected:
+    bool CopyAssets() override { return true; }
+    bool OpenDisplay() override { return false; }
+    // A game standing in the set at rest (no cross-fade), its course empty.
+    void SetUp() override {
+        ShellFixture::SetUp();
+        game = Game{};
+        game.sceneSet = GetParam().index;
+        for (int n = 0; n < CourseCells; ++n) grid[n] = 0;
+    }
+};
+
+TEST_P(SpikeNumbers, ReadOnTheFloorUnderThem) {
+    const int set = GetParam().index;
+    const Png floor = LoadRows("floor.png");
+    ASSERT_EQ(floor.width * floor.height, 640 * 40 * 16);
+    double worst = 1e9;
+    std::string where;
+    // Five spikes whose numbers hold every digit between them.
+    for (int n = 0; n <= 24; n += 6) grid[n] = 1;
+    for (const WindowSize& size : WindowSizes) {
+        OpenAt(size);
+        game.passedCount = 1234567890;
+        headless::ClearDrawCalls();
+        FloorStep();
+        RunNumbers();
+        struct Row {
+            int top, frame, grey;
+        };
+        std::vector<Row> rows;
+        std::vector<Box> digits;
+        for (const headless::DrawCall& c : headless::DrawCalls()) {
+            // One of each row's three copies; the next set's layer is drawn at alpha 0.
+            if (c.op == headless::OP_IMAGE && c.image == img_floor && c.alpha > 0 &&
+                (rows.empty() || rows.back().top != int(std::lround(c.y - c.h * c.sy / 2))))
+                rows.push_back({int(std::lround(c.y - c.h * c.sy / 2)), c.frame, c.r});
+            if (c.op == headless::OP_TEXT && c.r == 0 && c.g == 0 && c.b == 0)
+                for (const Box& g : c.ink)
+                    digits.push_back({c.x + g.x0 * c.sx, c.y + g.y0 * c.sy, c.x + g.x1 * c.sx, c.y + g.y1 * c.sy});
+        }
+        ASSERT_EQ(digits.size(), 5u * 10) << "at " << size.w;
+        for (const Box& d : digits) {
+            const int x0 = int(std::floor(d.x0)), x1 = int(std::ceil(d.x1));
+            const int y0 = int(std::floor(d.y0)), y1 = int(std::ceil(d.y1));
+            for (const Row& row : rows) {
+                const int top = std::max(y0, row.top), bottom = std::min(y1, row.top + 32);
+                if (4 * (bottom - top) < y1 - y0) continue;
+                // The light of the part of the row under the digit, summed down its screen lines, per screen column.
+                std::vector<double> column(1280, 0);
+                const double k = row.grey / 255.0;
+                for (int sx = 0; sx < 1280; ++sx)
+                    for (int sy = top; sy < bottom; ++sy) {
+                        const uint8_t* c = floor.px(sx / 2, 16 * row.frame + (sy - row.top) / 2);
+                        column[sx] += Luminance(c[0] * k, c[1] * k, c[2] * k);
+                    }
+                // Every place the row can scroll to under the digit.
+                const int w = x1 - x0, n = w * (bottom - top);
+                for (int at = 0; at < 1280; ++at) {
+                    double sum = 0;
+                    for (int i = 0; i < w; ++i) sum += column[(at + i) % 1280];
+                    const double contrast = Contrast(0, sum / n);
+                    if (contrast < worst) {
+                        worst = contrast;
+                        where = "at " + std::to_string(size.w) + "x" + std::to_string(size.h) + ", frame " +
+                                std::to_string(row.frame) + " in grey " + std::to_string(row.grey) + ", lines " +
+                                std::to_string((top - row.top) / 2) + ".." + std::to_string((bottom - 1 - row.top) / 2) +
+                                ", columns from " + std::to_string(at / 2) + ", " + std::to_string(w) + " px wide";
+                    }
+                }
+            }
+        }
+    }
+    RecordProperty("worst", std::to_string(worst));
+    EXPECT_GE(worst, 3.0) << "set " << set << ": a black number stands at " << worst << ":1, " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, SpikeNumbers, ::testing::ValuesIn(Sets), PrintedName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "courses.h"
 
 #include "brush.h"
+#include "numbers.h"
 
 namespace {
 constexpr int RowW = 640, RowH = 16;
@@ -117,7 +118,7 @@ std::vector<Spot> layStones(const std::vector<Line>& joints, float round) {
 // The flat colour of a set's joints.
 Col jointColour(const Scene& s) {
     switch (s.groundStyle) {
-        case Ground::Basalt: return mix(s.groundAccent, hex(0xFFE070), 0.55f);   // molten rock
+        case Ground::Basalt: return mix(s.groundAccent, hex(0xFFE070), 0.78f);   // molten rock, outshining the plates lightened under the numbers
         case Ground::Candy: return s.groundAccent;                                 // icing
         case Ground::Metal: return shade(s.groundDark, 0.55f);
         case Ground::Ice: return shade(s.groundDark, 0.8f);
@@ -227,13 +228,18 @@ std::vector<Canvas> courseRows(const Scene& s, uint32_t seed) {
                 c.at(x, y).a = 1;
             }
         stoneMarks(c, s, joints, rng);
-        for (int y = 0; y < RowH; ++y)
-            for (int x = 0; x < RowW; ++x) {
-                Col& px = c.at(x, y);
-                px = mix(joint, px, clamp01(0.5f + spots[size_t(y) * RowW + size_t(x)].depth));
-                px.a = 1;
-            }
-        out.push_back(std::move(c));
+        // The joints go on last, so lightening the stones under the spike numbers leaves them as they are.
+        auto lay = [&](float level) {
+            Canvas row = liftedForNumbers(c, f, level);
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    Col& px = row.at(x, y);
+                    px = mix(joint, px, clamp01(0.5f + spots[size_t(y) * RowW + size_t(x)].depth));
+                    px.a = 1;
+                }
+            return row;
+        };
+        out.push_back(lay(numberLevel(f, lay)));
     }
     return out;
 }
