@@ -229,6 +229,72 @@ TEST(ReadableArt, AwardStarIsDarkInsideItsBrightRim) {
     EXPECT_LE(inner, rim / 3) << "middle " << inner << ", rim " << rim;
 }
 
+// The game loads the star masked: a pixel is there (alpha 128 and up) or it
+// is not, so its edge is hard wherever it lies. It must be the outline of a
+// shape, as a star's points are: the solid pixels one piece and the
+// see-through pixels round it one piece, with no loose dots and no pinholes
+// (a dither or a speckle, whose dots crawl as the star turns and scales),
+// and an outline no longer than a shape's: at most four times round the
+// circle that holds it (a starburst's goes about one and a half times
+// round, a ragged or dotted edge many times). Inside, no pixel stands out as
+// a dot, lighter or darker than all eight of its neighbours.
+TEST(ReadableArt, AwardStarsEdgeIsTheOutlineOfAShape) {
+    const Png s = Load("088/star.png");
+    ASSERT_EQ(s.width, 256);
+    ASSERT_EQ(s.height, 256);
+    auto solid = [&](int x, int y) { return x >= 0 && y >= 0 && x < 256 && y < 256 && s.alpha(x, y) >= 128; };
+    // Pieces of pixels that are all solid, or all see-through, joined side by side or one above another.
+    auto pieces = [&](bool want) {
+        std::vector<bool> seen(256 * 256, false);
+        int count = 0;
+        for (int start = 0; start < 256 * 256; ++start) {
+            if (seen[start] || solid(start % 256, start / 256) != want) continue;
+            ++count;
+            std::vector<int> todo = {start};
+            seen[start] = true;
+            while (!todo.empty()) {
+                const int x = todo.back() % 256, y = todo.back() / 256;
+                todo.pop_back();
+                const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+                for (int k = 0; k < 4; ++k)
+                    if (nx[k] >= 0 && ny[k] >= 0 && nx[k] < 256 && ny[k] < 256 && !seen[ny[k] * 256 + nx[k]] &&
+                        solid(nx[k], ny[k]) == want) {
+                        seen[ny[k] * 256 + nx[k]] = true;
+                        todo.push_back(ny[k] * 256 + nx[k]);
+                    }
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(pieces(true), 1) << "solid pieces: loose dots";
+    EXPECT_EQ(pieces(false), 1) << "see-through pieces: pinholes";
+    // The outline, counted in pixel sides between a solid and a see-through pixel.
+    int outline = 0;
+    double reach = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            outline += (solid(x, y) != solid(x + 1, y)) + (solid(x, y) != solid(x, y + 1));
+            if (solid(x, y)) reach = std::max(reach, std::hypot(x + 0.5 - StarCentre, y + 0.5 - StarCentre));
+        }
+    EXPECT_LE(outline, 4 * 2 * M_PI * reach) << "a ragged or dotted outline";
+    // Dots inside.
+    int dots = 0;
+    for (int y = 1; y < 255; ++y)
+        for (int x = 1; x < 255; ++x) {
+            int lighter = 0, darker = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!solid(x + dx, y + dy)) lighter = darker = -9;
+                    if (dx || dy) {
+                        const double d = Light(s, x, y) - Light(s, x + dx, y + dy);
+                        lighter += d > 24 / 255.0, darker += d < -24 / 255.0;
+                    }
+                }
+            dots += lighter == 8 || darker == 8;
+        }
+    EXPECT_EQ(dots, 0) << "dots of light or dark inside the star";
+}
+
 // The star at its full size over one scenery set's sky, as the award-star
 // step draws it: tinted to half the label's colour over the sky, then an
 // additive copy 1.3 times the size turned with it (1.6 times, turning on its
