@@ -196,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(ReadableArt, KeyCapCaptions, ::testing::ValuesIn(Window
 // --- Award star ----------------------------------------------------------
 
 constexpr int StarCentre = 128;
-// The middle of the star, where the points are written: well inside the
-// inner corners (44 px from the centre).
+// The middle of the star, where the points are written: well inside its
+// dark face.
 constexpr double InnerRadius = 32;
 
 // Light the star gives off at a pixel: brightness times coverage, 0..1.

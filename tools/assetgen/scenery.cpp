@@ -7,6 +7,8 @@
 // them: neighbouring rows then meet with nothing but the grey step between.
 // The floors whose material has shapes (cobbles, plates, bricks, tiles) are
 // laid in courses instead (courses.cpp): there the edge lines are joint.
+// Every floor is lightened where the game writes the spike numbers over it
+// in black and it would be too dark for them (numbers.cpp).
 #include "assets.h"
 #include "brush.h"
 #include "courses.h"
@@ -280,7 +282,7 @@ std::vector<Canvas> markedRows(const Scene& s, Col base, float depth, uint32_t s
 
 // Lightens the darks of a loose floor's rows under the spike numbers, each
 // judged with its edges faded into the set's colour as they will be.
-void liftForNumbers(std::vector<Canvas>& rows, Col edge) {
+void lightenUnderNumbers(std::vector<Canvas>& rows, Col edge) {
     for (int f = 0; f < int(rows.size()); ++f) {
         auto lay = [&](float level) {
             Canvas c = liftedForNumbers(rows[size_t(f)], f, level);
@@ -310,7 +312,7 @@ std::vector<Canvas> floorRows() {
             for (Canvas& c : courseRows(s, seed)) out.push_back(std::move(c));
             continue;
         }
-        for (Canvas& c : markedRows(s, s.ground, 0.12f, seed, groundDetail, liftForNumbers)) out.push_back(std::move(c));
+        for (Canvas& c : markedRows(s, s.ground, 0.12f, seed, groundDetail, lightenUnderNumbers)) out.push_back(std::move(c));
     }
     return out;
 }
