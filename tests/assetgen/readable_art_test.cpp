@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "media.h"
+#include "play/game_local.h"
 #include "settings/settings.h"
 #include "support/param_name.h"
 #include "support/shell_fixture.h"
@@ -195,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(ReadableArt, KeyCapCaptions, ::testing::ValuesIn(Window
 // --- Award star ----------------------------------------------------------
 
 constexpr int StarCentre = 128;
-// The middle of the star, where the points are written: well inside the
-// inner corners (44 px from the centre).
+// The middle of the star, where the points are written: well inside its
+// dark face.
 constexpr double InnerRadius = 32;
 
 // Light the star gives off at a pixel: brightness times coverage, 0..1.
@@ -226,6 +227,72 @@ TEST(ReadableArt, AwardStarIsDarkInsideItsBrightRim) {
         rim += best / rays;
     }
     EXPECT_LE(inner, rim / 3) << "middle " << inner << ", rim " << rim;
+}
+
+// The game loads the star masked: a pixel is there (alpha 128 and up) or it
+// is not, so its edge is hard wherever it lies. It must be the outline of a
+// shape, as a star's points are: the solid pixels one piece and the
+// see-through pixels round it one piece, with no loose dots and no pinholes
+// (a dither or a speckle, whose dots crawl as the star turns and scales),
+// and an outline no longer than a shape's: at most four times round the
+// circle that holds it (a starburst's goes about one and a half times
+// round, a ragged or dotted edge many times). Inside, no pixel stands out as
+// a dot, lighter or darker than all eight of its neighbours.
+TEST(ReadableArt, AwardStarsEdgeIsTheOutlineOfAShape) {
+    const Png s = Load("088/star.png");
+    ASSERT_EQ(s.width, 256);
+    ASSERT_EQ(s.height, 256);
+    auto solid = [&](int x, int y) { return x >= 0 && y >= 0 && x < 256 && y < 256 && s.alpha(x, y) >= 128; };
+    // Pieces of pixels that are all solid, or all see-through, joined side by side or one above another.
+    auto pieces = [&](bool want) {
+        std::vector<bool> seen(256 * 256, false);
+        int count = 0;
+        for (int start = 0; start < 256 * 256; ++start) {
+            if (seen[start] || solid(start % 256, start / 256) != want) continue;
+            ++count;
+            std::vector<int> todo = {start};
+            seen[start] = true;
+            while (!todo.empty()) {
+                const int x = todo.back() % 256, y = todo.back() / 256;
+                todo.pop_back();
+                const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+                for (int k = 0; k < 4; ++k)
+                    if (nx[k] >= 0 && ny[k] >= 0 && nx[k] < 256 && ny[k] < 256 && !seen[ny[k] * 256 + nx[k]] &&
+                        solid(nx[k], ny[k]) == want) {
+                        seen[ny[k] * 256 + nx[k]] = true;
+                        todo.push_back(ny[k] * 256 + nx[k]);
+                    }
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(pieces(true), 1) << "solid pieces: loose dots";
+    EXPECT_EQ(pieces(false), 1) << "see-through pieces: pinholes";
+    // The outline, counted in pixel sides between a solid and a see-through pixel.
+    int outline = 0;
+    double reach = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            outline += (solid(x, y) != solid(x + 1, y)) + (solid(x, y) != solid(x, y + 1));
+            if (solid(x, y)) reach = std::max(reach, std::hypot(x + 0.5 - StarCentre, y + 0.5 - StarCentre));
+        }
+    EXPECT_LE(outline, 4 * 2 * M_PI * reach) << "a ragged or dotted outline";
+    // Dots inside.
+    int dots = 0;
+    for (int y = 1; y < 255; ++y)
+        for (int x = 1; x < 255; ++x) {
+            int lighter = 0, darker = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!solid(x + dx, y + dy)) lighter = darker = -9;
+                    if (dx || dy) {
+                        const double d = Light(s, x, y) - Light(s, x + dx, y + dy);
+                        lighter += d > 24 / 255.0, darker += d < -24 / 255.0;
+                    }
+                }
+            dots += lighter == 8 || darker == 8;
+        }
+    EXPECT_EQ(dots, 0) << "dots of light or dark inside the star";
 }
 
 // The star at its full size over one scenery set's sky, as the award-star
@@ -421,6 +488,14 @@ INSTANTIATE_TEST_SUITE_P(ReadableArt, StarOverSky, ::testing::ValuesIn(Sets), Pr
 // are loose textures.
 const bool LaidInCourses[10] = {false, false, true, true, true, true, false, true, true, false};
 
+// A strip of scenery rows (bg.png, floor.png): 40 frames of 640 x 16.
+Png LoadRows(const std::string& file) {
+    Png p = Load("088/" + file);
+    EXPECT_EQ(p.width, 640) << file;
+    EXPECT_EQ(p.height, 40 * 16) << file;
+    return p;
+}
+
 // Backdrop and floor rows are stacked four frames to a set, each row
 // scrolling at its own speed: only a flat edge shared by the set's four
 // frames meets its neighbour without a seam, and a flat edge means nothing
@@ -429,9 +504,8 @@ class RowEdges : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RowEdges, EachSetsRowsShareOneFlatEdgeColour) {
     const std::string file = GetParam();
-    Png p = Load("088/" + file);
-    ASSERT_EQ(p.width, 640);
-    ASSERT_EQ(p.height, 40 * 16);
+    const Png p = LoadRows(file);
+    ASSERT_EQ(p.width * p.height, 640 * 40 * 16);
     for (int set = 0; set < 10; ++set) {
         const uint8_t* edge = p.px(0, set * 64);
         int off = 0;
@@ -459,73 +533,262 @@ TEST_P(RowEdges, EachSetsRowsShareOneFlatEdgeColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadableArt, RowEdges, ::testing::Values("bg.png", "floor.png"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
-                         });
+// Names a case of a table of row images by its file: "bg", "floor".
+std::string FileName(const ::testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param).substr(0, std::string(info.param).find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, RowEdges, ::testing::Values("bg.png", "floor.png"), FileName);
+
+// One row of a floor laid in courses, taken apart: its joint colour (the
+// colour of its edge lines), the stones' mean colour inside the edge lines,
+// and every pixel as joint or as part of a stone. A pixel is joint when it
+// lies nearer the joint colour than half the way to the stones'; a stone is
+// the pixels joined side by side or one above another, round the row's ends
+// too, so a stone that crosses the place where the row repeats is one stone.
+struct Course {
+    const uint8_t* joint = nullptr;
+    double mean[3] = {0, 0, 0};
+    std::vector<int> stone = std::vector<int>(640 * 16, -1);  // by y * 640 + x: -1 joint, else the stone's number
+    std::vector<std::vector<int>> stones;                     // each stone's pixels
+    // True when a pixel lies within `reach` pixels (across, down or aslant) of the joint.
+    bool NearJoint(int at, int reach) const {
+        const int x = at % 640, y = at / 640;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (y + dy >= 0 && y + dy < 16 && stone[(y + dy) * 640 + (x + dx + 640) % 640] < 0) return true;
+        return false;
+    }
+};
+
+Course SplitCourse(const Png& p, int set, int f) {
+    Course c;
+    const int top = set * 64 + f * 16;
+    c.joint = p.px(0, set * 64);
+    for (int y = 1; y < 15; ++y)
+        for (int x = 0; x < 640; ++x)
+            for (int ch = 0; ch < 3; ++ch) c.mean[ch] += p.px(x, top + y)[ch] / (640.0 * 14);
+    auto distance = [](const double a[3], const uint8_t* b) {
+        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    };
+    const double j[3] = {double(c.joint[0]), double(c.joint[1]), double(c.joint[2])};
+    const double apart = distance(c.mean, c.joint);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (distance(j, p.px(x, top + y)) >= apart / 2) c.stone[y * 640 + x] = -2;   // stone, not yet visited
+    for (int start = 0; start < 640 * 16; ++start) {
+        if (c.stone[start] != -2) continue;
+        std::vector<int> todo = {start}, pixels;
+        c.stone[start] = int(c.stones.size());
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            pixels.push_back(at);
+            const int x = at % 640, y = at / 640;
+            const int next[4] = {y * 640 + (x + 1) % 640, y * 640 + (x + 639) % 640, at - 640, at + 640};
+            for (int k = 0; k < 4; ++k) {
+                if ((k == 2 && y == 0) || (k == 3 && y == 15) || c.stone[next[k]] != -2) continue;
+                c.stone[next[k]] = int(c.stones.size());
+                todo.push_back(next[k]);
+            }
+        }
+        c.stones.push_back(std::move(pixels));
+    }
+    return c;
+}
 
 // A floor laid in courses: each row is one course of whole stones. Its edge
 // lines are joint, a colour that stands apart from the stones, so two rows
 // stacked meet like two courses; between them every stone reaches from near
 // the top joint to near the bottom one, so none is cut off at an edge and
 // none lies on top of another; and a row holds several stones side by side.
-class FloorCourses : public ::testing::TestWithParam<SceneSet> {};
+class FloorCourses : public ::testing::TestWithParam<SceneSet> {
+protected:
+    void SetUp() override { ASSERT_EQ(p.width * p.height, 640 * 40 * 16); }
+    const int set = GetParam().index;
+    const Png p = LoadRows("floor.png");
+};
 
 TEST_P(FloorCourses, EachRowIsOneCourseOfWholeStones) {
-    const int set = GetParam().index;
-    Png p = Load("088/floor.png");
-    ASSERT_EQ(p.height, 40 * 16);
-    const uint8_t* joint = p.px(0, set * 64);
     for (int f = 0; f < 4; ++f) {
-        const int top = set * 64 + f * 16;
-        // The stones as a whole: the row inside its edge joints.
-        double mean[3] = {0, 0, 0};
-        for (int y = 1; y < 15; ++y)
-            for (int x = 0; x < 640; ++x)
-                for (int ch = 0; ch < 3; ++ch) mean[ch] += p.px(x, top + y)[ch] / (640.0 * 14);
-        EXPECT_GE(Contrast(Luminance(joint[0], joint[1], joint[2]), Luminance(mean[0], mean[1], mean[2])), 1.5)
+        const Course c = SplitCourse(p, set, f);
+        EXPECT_GE(Contrast(Luminance(c.joint[0], c.joint[1], c.joint[2]), Luminance(c.mean[0], c.mean[1], c.mean[2])),
+                  1.5)
             << "set " << set << " frame " << f << ": the joint does not stand apart from the stones";
-        // A pixel is joint when it lies nearer the joint colour than half the way to the stones'.
-        auto distance = [](const double a[3], const uint8_t* b) {
-            return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-        };
-        const double j[3] = {double(joint[0]), double(joint[1]), double(joint[2])};
-        const double apart = distance(mean, joint);
-        std::vector<int> stone(640 * 16, -1);   // -1 joint, -2 stone not yet visited, else its number
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 640; ++x)
-                if (distance(j, p.px(x, top + y)) >= apart / 2) stone[y * 640 + x] = -2;
-        // The stones: pixels joined side by side or one above another, round the row's ends too.
-        int stones = 0;
-        for (int start = 0; start < 640 * 16; ++start) {
-            if (stone[start] != -2) continue;
-            std::vector<int> todo = {start};
-            stone[start] = stones;
-            int size = 0, y0 = 16, y1 = -1;
-            while (!todo.empty()) {
-                const int at = todo.back();
-                todo.pop_back();
-                const int x = at % 640, y = at / 640;
-                ++size, y0 = std::min(y0, y), y1 = std::max(y1, y);
-                const int next[4] = {y * 640 + (x + 1) % 640, y * 640 + (x + 639) % 640, at - 640, at + 640};
-                for (int k = 0; k < 4; ++k) {
-                    if ((k == 2 && y == 0) || (k == 3 && y == 15) || stone[next[k]] != -2) continue;
-                    stone[next[k]] = stones;
-                    todo.push_back(next[k]);
-                }
-            }
-            ++stones;
-            if (size < 12) continue;    // a glint or a speck
-            EXPECT_LE(y0, 3) << "set " << set << " frame " << f << ": a stone at x " << start % 640
+        for (const std::vector<int>& stone : c.stones) {
+            if (stone.size() < 12) continue;    // a glint or a speck
+            int y0 = 16, y1 = -1;
+            for (int at : stone) y0 = std::min(y0, at / 640), y1 = std::max(y1, at / 640);
+            EXPECT_LE(y0, 3) << "set " << set << " frame " << f << ": a stone at x " << stone[0] % 640
                              << " starts at line " << y0 << ", below the top joint";
-            EXPECT_GE(y1, 12) << "set " << set << " frame " << f << ": a stone at x " << start % 640
+            EXPECT_GE(y1, 12) << "set " << set << " frame " << f << ": a stone at x " << stone[0] % 640
                               << " ends at line " << y1 << ", above the bottom joint";
         }
-        EXPECT_GE(stones, 5) << "set " << set << " frame " << f << ": not a course of stones";
+        EXPECT_GE(c.stones.size(), 5u) << "set " << set << " frame " << f << ": not a course of stones";
+    }
+}
+
+// Every stone of a course is painted by the same rule, the one that the row
+// carries past its end and on from its start included: none is flat where the
+// others are shaded (facets, bevels, streaks, grain). A stone's shading is the
+// spread of the brightness inside it, away from its joints; each stone keeps
+// at least half the shading of the row's middle stone.
+TEST_P(FloorCourses, EveryStoneIsShadedLikeTheOthers) {
+    for (int f = 0; f < 4; ++f) {
+        const Course c = SplitCourse(p, set, f);
+        std::vector<double> spread;
+        std::vector<int> where;
+        for (const std::vector<int>& stone : c.stones) {
+            double sum = 0, squares = 0;
+            int n = 0;
+            for (int at : stone)
+                if (!c.NearJoint(at, 2)) {
+                    const double v = Light(p, at % 640, set * 64 + f * 16 + at / 640);
+                    sum += v, squares += v * v, ++n;
+                }
+            if (n < 10) continue;    // a glint, or a stone too narrow to hold an inside
+            spread.push_back(std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n))));
+            where.push_back(stone[0] % 640);
+        }
+        ASSERT_GE(spread.size(), 5u) << "set " << set << " frame " << f;
+        std::vector<double> sorted = spread;
+        std::sort(sorted.begin(), sorted.end());
+        const double middle = sorted[sorted.size() / 2];
+        for (size_t k = 0; k < spread.size(); ++k)
+            EXPECT_GE(spread[k], middle / 2) << "set " << set << " frame " << f << ": the stone at x " << where[k]
+                                             << " is flat (" << spread[k] << " against " << middle << ")";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadableArt, FloorCourses, ::testing::Values(SceneSet{2}, SceneSet{3}, SceneSet{4},
                                                                       SceneSet{5}, SceneSet{7}, SceneSet{8}),
                          PrintedName());
+
+// Each row is drawn side by side with itself as it scrolls, its last column
+// against its first. There the picture goes on as it does everywhere else:
+// no straight cut runs down it. A cut shows as a step in brightness on many
+// lines of the same column boundary; the steps across the repeat are counted
+// and must be no more than at some other boundary of the row. Joints run
+// down a floor laid in courses on purpose, so steps next to a joint do not
+// count there.
+class RowSeams : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RowSeams, NoCutWhereARowRepeats) {
+    const std::string file = GetParam();
+    const Png p = LoadRows(file);
+    ASSERT_EQ(p.width * p.height, 640 * 40 * 16);
+    constexpr double Step = 8 / 255.0;      // a step in brightness the eye takes for an edge
+    for (int set = 0; set < 10; ++set)
+        for (int f = 0; f < 4; ++f) {
+            const int top = set * 64 + f * 16;
+            Course course;
+            const bool courses = file == "floor.png" && LaidInCourses[set];
+            if (courses) course = SplitCourse(p, set, f);
+            // steps[b]: lines with a step between column b and the next (column 639's next is column 0).
+            std::vector<int> steps(640, 0);
+            for (int b = 0; b < 640; ++b)
+                for (int y = 1; y < 15; ++y) {
+                    const int a = b, n = (b + 1) % 640;
+                    if (courses && (course.NearJoint(y * 640 + a, 2) || course.NearJoint(y * 640 + n, 2))) continue;
+                    steps[b] += std::fabs(Light(p, n, top + y) - Light(p, a, top + y)) > Step;
+                }
+            const int elsewhere = *std::max_element(steps.begin(), steps.end() - 1);
+            EXPECT_LE(steps[639], elsewhere) << file << " set " << set << " frame " << f << ": a cut on "
+                                             << steps[639] << " lines where the row repeats";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, RowSeams, ::testing::Values("bg.png", "floor.png"), FileName);
+
+// --- Spike numbers on the floor ------------------------------------------
+
+// Each spike's number is written in black just under the floor line, at
+// scale 2, over floor rows that each scroll at their own speed, so any part
+// of a row may come to lie under any digit. The floor is drawn and the
+// numbers are written by the game's own steps, at both window sizes; what
+// lies under a digit is taken from the real floor image, in the grey its row
+// is tinted with, as the mean light (relative luminance, which adds up as
+// light does) over the digit's ink box. A digit reads or sinks row by row:
+// where two rows meet across a digit, the part over each row is measured on
+// its own, but a row under no more than a quarter of the digit's height (the
+// joint along its top edge) is not.
+class SpikeNumbers : public ShellFixture, public ::testing::WithParamInterface<SceneSet> {
+protected:
+    bool CopyAssets() override { return true; }
+    bool OpenDisplay() override { return false; }
+    // A game standing in the set at rest (no cross-fade), its course empty.
+    void SetUp() override {
+        ShellFixture::SetUp();
+        game = Game{};
+        game.sceneSet = GetParam().index;
+        for (int n = 0; n < CourseCells; ++n) grid[n] = 0;
+    }
+};
+
+TEST_P(SpikeNumbers, ReadOnTheFloorUnderThem) {
+    const int set = GetParam().index;
+    const Png floor = LoadRows("floor.png");
+    ASSERT_EQ(floor.width * floor.height, 640 * 40 * 16);
+    double worst = 1e9;
+    std::string where;
+    // Five spikes whose numbers hold every digit between them.
+    for (int n = 0; n <= 24; n += 6) grid[n] = 1;
+    for (const WindowSize& size : WindowSizes) {
+        OpenAt(size);
+        game.passedCount = 1234567890;
+        headless::ClearDrawCalls();
+        FloorStep();
+        RunNumbers();
+        struct Row {
+            int top, frame, grey;
+        };
+        std::vector<Row> rows;
+        std::vector<Box> digits;
+        for (const headless::DrawCall& c : headless::DrawCalls()) {
+            // One of each row's three copies; the next set's layer is drawn at alpha 0.
+            if (c.op == headless::OP_IMAGE && c.image == img_floor && c.alpha > 0 &&
+                (rows.empty() || rows.back().top != int(std::lround(c.y - c.h * c.sy / 2))))
+                rows.push_back({int(std::lround(c.y - c.h * c.sy / 2)), c.frame, c.r});
+            if (c.op == headless::OP_TEXT && c.r == 0 && c.g == 0 && c.b == 0)
+                for (const Box& g : c.ink)
+                    digits.push_back({c.x + g.x0 * c.sx, c.y + g.y0 * c.sy, c.x + g.x1 * c.sx, c.y + g.y1 * c.sy});
+        }
+        ASSERT_EQ(digits.size(), 5u * 10) << "at " << size.w;
+        for (const Box& d : digits) {
+            const int x0 = int(std::floor(d.x0)), x1 = int(std::ceil(d.x1));
+            const int y0 = int(std::floor(d.y0)), y1 = int(std::ceil(d.y1));
+            for (const Row& row : rows) {
+                const int top = std::max(y0, row.top), bottom = std::min(y1, row.top + 32);
+                if (4 * (bottom - top) < y1 - y0) continue;
+                // The light of the part of the row under the digit, summed down its screen lines, per screen column.
+                std::vector<double> column(1280, 0);
+                const double k = row.grey / 255.0;
+                for (int sx = 0; sx < 1280; ++sx)
+                    for (int sy = top; sy < bottom; ++sy) {
+                        const uint8_t* c = floor.px(sx / 2, 16 * row.frame + (sy - row.top) / 2);
+                        column[sx] += Luminance(c[0] * k, c[1] * k, c[2] * k);
+                    }
+                // Every place the row can scroll to under the digit.
+                const int w = x1 - x0, n = w * (bottom - top);
+                for (int at = 0; at < 1280; ++at) {
+                    double sum = 0;
+                    for (int i = 0; i < w; ++i) sum += column[(at + i) % 1280];
+                    const double contrast = Contrast(0, sum / n);
+                    if (contrast < worst) {
+                        worst = contrast;
+                        where = "at " + std::to_string(size.w) + "x" + std::to_string(size.h) + ", frame " +
+                                std::to_string(row.frame) + " in grey " + std::to_string(row.grey) + ", lines " +
+                                std::to_string((top - row.top) / 2) + ".." + std::to_string((bottom - 1 - row.top) / 2) +
+                                ", columns from " + std::to_string(at / 2) + ", " + std::to_string(w) + " px wide";
+                    }
+                }
+            }
+        }
+    }
+    RecordProperty("worst", std::to_string(worst));
+    EXPECT_GE(worst, 3.0) << "set " << set << ": a black number stands at " << worst << ":1, " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadableArt, SpikeNumbers, ::testing::ValuesIn(Sets), PrintedName());
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "courses.h"
 
 #include "brush.h"
+#include "numbers.h"
 
 namespace {
 constexpr int RowW = 640, RowH = 16;
@@ -68,7 +69,9 @@ std::vector<Line> layJoints(const Bond& b, Rng& rng) {
 
 // Where a pixel lies in its course: which stone, how far inside its outline
 // (negative in the joint), which way the outline faces there, and the
-// stone's ends on the row's middle line.
+// stone's ends on the row's middle line, measured from the pixel's own side
+// of the row's end: a stone that runs past the right end and on from the
+// left one is one stone on both sides, shaded as a whole.
 struct Spot {
     int stone = 0;
     float depth = -1e9f, nx = 0, ny = 0;
@@ -100,11 +103,13 @@ std::vector<Spot> layStones(const std::vector<Line>& joints, float round) {
         for (int x = int(std::floor(x0 - round - 2)); x <= int(std::ceil(x1 + round + 2)); ++x)
             for (int y = 0; y < RowH; ++y) {
                 float px = x + 0.5f, py = y + 0.5f, d = -sd(px, py);
-                Spot& s = spots[size_t(y) * RowW + size_t(wrap(x, RowW))];
+                const int wx = wrap(x, RowW);
+                Spot& s = spots[size_t(y) * RowW + size_t(wx)];
                 if (d <= s.depth) continue;
                 float gx = sd(px + 0.5f, py) - sd(px - 0.5f, py), gy = sd(px, py + 0.5f) - sd(px, py - 0.5f);
                 float g = std::max(1e-4f, len(gx, gy));
-                s = {k, d, gx / g, gy / g, ends[0] + inset, ends[1] - inset};
+                const float shift = float(wx - x);
+                s = {k, d, gx / g, gy / g, ends[0] + inset + shift, ends[1] - inset + shift};
             }
     }
     return spots;
@@ -113,7 +118,7 @@ std::vector<Spot> layStones(const std::vector<Line>& joints, float round) {
 // The flat colour of a set's joints.
 Col jointColour(const Scene& s) {
     switch (s.groundStyle) {
-        case Ground::Basalt: return mix(s.groundAccent, hex(0xFFE070), 0.55f);   // molten rock
+        case Ground::Basalt: return mix(s.groundAccent, hex(0xFFE070), 0.78f);   // molten rock, outshining the plates lightened under the numbers
         case Ground::Candy: return s.groundAccent;                                 // icing
         case Ground::Metal: return shade(s.groundDark, 0.55f);
         case Ground::Ice: return shade(s.groundDark, 0.8f);
@@ -140,7 +145,7 @@ Col stoneColour(const Scene& s, const Spot& p, int x, int y, float tone, float h
             return mix(rock, s.groundAccent, 0.85f * heat * heat * heat);
         }
         case Ground::Metal: {    // brushed plates with a bevelled edge
-            float brushed = 0.94f + 0.08f * hash2(x / 3, y, seed);
+            float brushed = 0.94f + 0.08f * hash2(x / 4, y, seed);   // strokes of 4 px, so the row holds whole ones
             return shade(s.ground, (0.92f + 0.1f * tone) * brushed * (1 + 0.3f * bevel(1.6f)));
         }
         case Ground::Ice: {      // clear slabs, a gloss streak across each
@@ -223,13 +228,18 @@ std::vector<Canvas> courseRows(const Scene& s, uint32_t seed) {
                 c.at(x, y).a = 1;
             }
         stoneMarks(c, s, joints, rng);
-        for (int y = 0; y < RowH; ++y)
-            for (int x = 0; x < RowW; ++x) {
-                Col& px = c.at(x, y);
-                px = mix(joint, px, clamp01(0.5f + spots[size_t(y) * RowW + size_t(x)].depth));
-                px.a = 1;
-            }
-        out.push_back(std::move(c));
+        // The joints go on last, so lightening the stones under the spike numbers leaves them as they are.
+        auto lay = [&](float level) {
+            Canvas row = liftedForNumbers(c, f, level);
+            for (int y = 0; y < RowH; ++y)
+                for (int x = 0; x < RowW; ++x) {
+                    Col& px = row.at(x, y);
+                    px = mix(joint, px, clamp01(0.5f + spots[size_t(y) * RowW + size_t(x)].depth));
+                    px.a = 1;
+                }
+            return row;
+        };
+        out.push_back(lay(numberLevel(f, lay)));
     }
     return out;
 }

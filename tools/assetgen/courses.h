@@ -10,5 +10,6 @@
 // Whether a set's floor is laid in courses (its texture has shapes that an
 // edge would cut); the others are loose textures with marks inside the band.
 bool laidInCourses(Ground style);
-// The four 640 x 16 rows of one set's floor, tiling left to right.
+// The four 640 x 16 rows of one set's floor, tiling left to right, their
+// stones lightened where the spike numbers are written over them.
 std::vector<Canvas> courseRows(const Scene& s, uint32_t seed);

@@ -7,9 +7,12 @@
 // them: neighbouring rows then meet with nothing but the grey step between.
 // The floors whose material has shapes (cobbles, plates, bricks, tiles) are
 // laid in courses instead (courses.cpp): there the edge lines are joint.
+// Every floor is lightened where the game writes the spike numbers over it
+// in black and it would be too dark for them (numbers.cpp).
 #include "assets.h"
 #include "brush.h"
 #include "courses.h"
+#include "numbers.h"
 #include "scenes.h"
 
 namespace {
@@ -243,9 +246,13 @@ void fadeEdges(Canvas& c, Col edge) {
 
 // The four rows of one set: a washed base colour and the set's detail, the
 // rows sharing one edge colour (the band's mean, so the edges look like the
-// rows they join).
+// rows they join). `finish`, when given, changes the rows once their colour
+// is the set's and before their edges are found; the edge is then midway
+// between the lightest and the darkest of the finished rows, so no row
+// stands further from its edges than it must.
 template <class Detail>
-std::vector<Canvas> markedRows(const Scene& s, Col base, float depth, uint32_t seedBase, Detail detail) {
+std::vector<Canvas> markedRows(const Scene& s, Col base, float depth, uint32_t seedBase, Detail detail,
+                               const std::function<void(std::vector<Canvas>&, Col edge)>& finish = {}) {
     std::vector<Canvas> four;
     for (int f = 0; f < 4; ++f) {
         uint32_t seed = seedBase + uint32_t(f);
@@ -258,11 +265,32 @@ std::vector<Canvas> markedRows(const Scene& s, Col base, float depth, uint32_t s
         four.push_back(std::move(c));
     }
     Col edge = bandMean(four);
-    for (Canvas& c : four) {
-        matchMean(c, edge);
-        fadeEdges(c, edge);
+    for (Canvas& c : four) matchMean(c, edge);
+    if (finish) {
+        finish(four, edge);
+        Col lo = bandMean({four[0]}), hi = lo;
+        for (const Canvas& c : four) {
+            const Col m = bandMean({c});
+            lo = {std::min(lo.r, m.r), std::min(lo.g, m.g), std::min(lo.b, m.b), 1};
+            hi = {std::max(hi.r, m.r), std::max(hi.g, m.g), std::max(hi.b, m.b), 1};
+        }
+        edge = mix(lo, hi, 0.5f);
     }
+    for (Canvas& c : four) fadeEdges(c, edge);
     return four;
+}
+
+// Lightens the darks of a loose floor's rows under the spike numbers, each
+// judged with its edges faded into the set's colour as they will be.
+void lightenUnderNumbers(std::vector<Canvas>& rows, Col edge) {
+    for (int f = 0; f < int(rows.size()); ++f) {
+        auto lay = [&](float level) {
+            Canvas c = liftedForNumbers(rows[size_t(f)], f, level);
+            fadeEdges(c, edge);
+            return c;
+        };
+        rows[size_t(f)] = liftedForNumbers(rows[size_t(f)], f, numberLevel(f, lay));
+    }
 }
 }  // namespace
 
@@ -280,9 +308,11 @@ std::vector<Canvas> floorRows() {
     for (int set = 0; set < SceneCount; ++set) {
         const Scene& s = scene(set);
         const uint32_t seed = uint32_t(2000 + set * 10);
-        for (Canvas& c : laidInCourses(s.groundStyle) ? courseRows(s, seed)
-                                                       : markedRows(s, s.ground, 0.12f, seed, groundDetail))
-            out.push_back(std::move(c));
+        if (laidInCourses(s.groundStyle)) {
+            for (Canvas& c : courseRows(s, seed)) out.push_back(std::move(c));
+            continue;
+        }
+        for (Canvas& c : markedRows(s, s.ground, 0.12f, seed, groundDetail, lightenUnderNumbers)) out.push_back(std::move(c));
     }
     return out;
 }

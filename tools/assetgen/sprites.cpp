@@ -1,10 +1,10 @@
 // sprites.cpp - the award star, the shot, the spark and the badge sheet.
 // All are white or near-white where the game tints them, with soft glows
 // (none of them takes part in a pixel-exact test). The award star is the
-// exception inside: its labels are drawn over it in its own colour, so only
-// its rim is bright and its body and the shadow round it are dark. The game
-// loads these images masked (alpha 128 and up solid, the rest gone), so
-// what must fade, fades by thinning out.
+// exception inside: its labels are drawn over it in its own colour, so its
+// face is dark and only its points are bright. The game loads these images
+// masked (alpha 128 and up solid, the rest gone): their edges are hard, so
+// the star's edge is the outline of its points, which looks meant.
 #include "assets.h"
 #include "brush.h"
 
@@ -20,56 +20,49 @@ std::vector<float> starPoints(float cx, float cy, float outer, float inner, int 
     return v;
 }
 
-// A round shadow, solid out to `inner` pixels from (cx, cy) and thinning out
-// by `outer`. An image loaded masked keeps only solid pixels, so the fade is
-// drawn as solid dots growing sparser (an ordered dither), which the game's
-// filtered scaling blends into a soft edge.
-void roundShadow(Canvas& c, float cx, float cy, float inner, float outer, Col colour) {
-    static const int order[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) {
-            float density = 1 - smooth(inner, outer, len(x + 0.5f - cx, y + 0.5f - cy));
-            if (density > (order[y % 4][x % 4] + 0.5f) / 16) c.blend(x, y, colour, 1);
-        }
-}
-
-// Bevelled star: each tip has a lit and a shaded half, like a cut gem; the
-// facets glow only along a rim `rim` pixels wide, its outline a little
-// brighter, and sink into a near-black body. The light gathers towards the
-// tips: the labels written over the middle, and over the larger copy the
-// game adds on top, cross the rim's inner reaches, where it stays dim.
-void bevelStar(Canvas& c, float cx, float cy, float outer, float inner, float round, float rim, Col light, Col dark) {
-    auto pts = starPoints(cx, cy, outer, inner, 5);
-    auto shape = [&](float x, float y) { return sdPolygon(x, y, pts) - round; };
+// A starburst badge round (cx, cy): a dark round face out to `face`, a
+// bright bezel ring `bezel` pixels wide just inside its edge, and round it
+// `points` points, every other one reaching `tip` and the rest `shortTip`,
+// their tips rounded by `round`. Each point is cut in a lit and a shaded
+// half like a gem, the points towards the upper left lighter, with a white
+// edge `edge` pixels wide along its sides. Every part is a solid band
+// several pixels wide, so nothing thin flickers as the star turns small.
+void starburst(Canvas& c, float cx, float cy, int points, float face, float tip, float shortTip, float round,
+               float edge, float bezel) {
+    std::vector<float> outline;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = -Pi / 2 + i * Pi / points, r = i % 2 ? face : (i % 4 ? shortTip : tip);
+        outline.push_back(cx + r * std::cos(a));
+        outline.push_back(cy + r * std::sin(a));
+    }
+    auto shape = [&](float x, float y) { return sdPolygon(x, y, outline) - round; };
     fill(c, shape, [&](float x, float y) {
-        float a = std::atan2(y - cy, x - cx) + Pi / 2;                  // 0 at the top tip
-        float local = std::fmod(a + 10 * Pi, 2 * Pi / 5) / (2 * Pi / 5); // 0..1 across one tip
-        float sideLight = local < 0.5f ? 1.0f : 0.0f;
-        float tipAngle = std::floor(std::fmod(a + 10 * Pi + Pi / 5, 2 * Pi) / (2 * Pi / 5)) * 2 * Pi / 5;
-        float facing = 0.5f + 0.5f * std::cos(tipAngle + Pi / 3);        // tips towards the upper left are brighter
-        Col facet = mix(dark, light, 0.35f + 0.4f * sideLight + 0.25f * facing);
-        float depth = -shape(x, y);                                     // pixels in from the outline
-        float tip = smooth(0.7f * outer, outer, len(x - cx, y - cy));   // 0 up to 70 % of the way out, 1 at the tips
-        Col body = shade(facet, 0.05f + 0.03f * sideLight);
-        Col band = shade(facet, lerp(0.15f, 1, tip));
-        Col edge = mix(body, mix(facet, hex(0xFFFFFF), 0.5f), lerp(0.5f, 1, tip));
-        Col lit = mix(body, band, 1 - smooth(rim * 0.7f, rim, depth));
-        return mix(lit, edge, 1 - smooth(1, 2, depth));
+        const float seg = 2 * Pi / points, a = std::atan2(y - cy, x - cx) + Pi / 2 + 10 * Pi + seg / 2;
+        const float across = std::fmod(a, seg) / seg;                       // 0..1 across a point, 0.5 on its axis
+        const float axis = std::floor(std::fmod(a, 2 * Pi) / seg) * seg;    // the point's direction, 0 straight up
+        const float facing = 0.5f + 0.5f * std::cos(axis + Pi / 4);         // 1 for the point towards the upper left
+        const float r = len(x - cx, y - cy), depth = -shape(x, y);
+        const Col point = shade(hex(0xFFFFFF), 0.62f + 0.26f * (across < 0.5f) + 0.12f * facing);
+        // The face, then the bezel from `bezel` pixels inside the face's edge, then the points from that edge out.
+        Col p = mix(hex(0x0A0A10), hex(0xE8E8F0), smooth(face - bezel - 0.5f, face - bezel + 0.5f, r));
+        p = mix(p, point, smooth(face - 0.5f, face + 0.5f, r));
+        return mix(p, hex(0xFFFFFF), (1 - smooth(edge - 0.5f, edge + 0.5f, depth)) * smooth(face, face + 2, r));
     });
 }
 }  // namespace
 
-// The award star: 256 x 256, centred, a bevelled star with a bright rim
-// round a dark body, in a round shadow. At its full size (0.75) the game
-// writes three lines of label over it, 32 px apart: the points in the middle
-// may run 75 px (100 image pixels) either side of its point, the words above
-// and below about 55. The shadow is solid out to there, so a label reads
-// whatever the sky, and then thins out towards the frame's edge so it reads
-// as a shadow, not a disc.
+// The award star: 256 x 256, centred, a starburst badge. At its full size
+// (0.75) the game writes three lines of label over it, 32 px apart: the
+// points in the middle may run 75 px (100 image pixels) either side of its
+// point, the words above and below about 55, and it turns as it flies. Its
+// face, dark so a label in the star's own colour reads whatever the sky,
+// covers all of that at any turn: it reaches 102 pixels from the centre.
+// Its sixteen points, eight long and eight short, stand round the face;
+// their bright halves, tinted with the label, are what the star shows, and
+// the larger copy the game adds on top glows in their shape round it.
 Canvas starImage() {
     Canvas c(256, 256);
-    roundShadow(c, 128, 128, 104, 127.5f, hex(0x08080C));
-    bevelStar(c, 128, 128, 100, 44, 3, 9, hex(0xFFFFFF), hex(0xB8B8C8));
+    starburst(c, 128, 128, 16, 102, 126, 114, 1.5f, 3, 4);
     return c;
 }
 
