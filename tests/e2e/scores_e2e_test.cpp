@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "support/lines_of.h"
+#include "support/saved_files.h"
 
 namespace {
 
@@ -289,8 +290,7 @@ TEST_F(ScoresRun, AScoreFileThatIsALinkIsSavedWhereItPoints) {
               1);
     EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0640));
     for (const fs::path& folder : {kept.parent_path(), link.parent_path()})
-        for (const auto& e : fs::directory_iterator(folder))
-            EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary stayed: " << e.path();
+        EXPECT_EQ(HiddenBelow(folder.string()), std::vector<std::string>{}) << "a temporary stayed";
 }
 
 }  // namespace

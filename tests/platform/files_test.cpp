@@ -18,6 +18,7 @@
 #include "support/full_disk.h"
 #include "support/lines_of.h"
 #include "support/param_name.h"
+#include "support/saved_files.h"
 
 using fixtures::ReadBytes;
 using fixtures::TempDir;
@@ -170,29 +171,12 @@ TEST(AtomicWrite, KeepsTheFileMode) {
     }
 }
 
-// The mode a new file gets from the process's umask.
-mode_t UsualNewMode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 // Whether path is a link holding text, as it was made.
 ::testing::AssertionResult IsLinkTo(const std::string& path, const std::string& text) {
-    char buf[PATH_MAX];
-    ssize_t n = readlink(path.c_str(), buf, sizeof buf);
-    if (n < 0) return ::testing::AssertionFailure() << path << " is no longer a link";
-    if (std::string(buf, size_t(n)) != text) return ::testing::AssertionFailure() << path << " now names " << std::string(buf, size_t(n));
+    const std::string now = LinkTextOf(path);
+    if (now.empty()) return ::testing::AssertionFailure() << path << " is no longer a link";
+    if (now != text) return ::testing::AssertionFailure() << path << " now names " << now;
     return ::testing::AssertionSuccess();
-}
-
-// The hidden entries anywhere below a folder (links are not followed): a
-// save's temporary is hidden, so none may be left.
-std::vector<std::string> HiddenBelow(const std::string& folder) {
-    std::vector<std::string> found;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        if (e.path().filename().string()[0] == '.') found.push_back(e.path().string());
-    return found;
 }
 
 // A saved file reached through links: the links in the order they are

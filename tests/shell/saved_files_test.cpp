@@ -1,7 +1,6 @@
 // The files the game saves and what stands beside them: saves cut off at
 // their rename and the start-up clean-up of their temporaries, files that
 // are there but cannot be read, and files of millions of empty lines.
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "support/param_name.h"
 #include "support/peak_memory.h"
 #include "support/program_body.h"
+#include "support/saved_files.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -188,15 +188,13 @@ void PrintTo(const Unreadable& u, std::ostream* os) {
 ::testing::AssertionResult StandsAsMade(Stand stand, const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return ::testing::AssertionFailure() << "gone";
-    char text[64] = {};
     switch (stand) {
     case Stand::AnotherUsersFile: return ::testing::AssertionSuccess();    // checked by its bytes
     case Stand::Fifo:
         if (S_ISFIFO(st.st_mode)) return ::testing::AssertionSuccess();
         break;
     case Stand::DeviceLink:
-        if (S_ISLNK(st.st_mode) && readlink(path.c_str(), text, sizeof text - 1) > 0 && std::string(text) == "/dev/zero")
-            return ::testing::AssertionSuccess();
+        if (LinkTextOf(path) == "/dev/zero") return ::testing::AssertionSuccess();
         break;
     case Stand::Folder:
         if (S_ISDIR(st.st_mode) && std::filesystem::is_empty(path)) return ::testing::AssertionSuccess();
@@ -243,9 +241,7 @@ TEST_P(UnreadableFileAtStart, IsToldAndNeverWrittenOver) {
         EXPECT_EQ(ReadWholeFile(file), theirs);
     }
     EXPECT_TRUE(StandsAsMade(stand, file));
-    const std::string folder = file.substr(0, file.rfind('/') + 1);
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary was left: " << e.path();
+    EXPECT_EQ(HiddenBelow(file.substr(0, file.rfind('/') + 1)), std::vector<std::string>{}) << "a temporary was left";
     EXPECT_EQ(Options[11], 50);
     EXPECT_TRUE(Highscores.empty());
     EXPECT_EQ(RegName, "");
@@ -273,17 +269,21 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileAtStart,
                                            Unreadable{&ScoreFile, Stand::Folder}),
                          PrintedName());
 
+// Where the last link of a chain points: at a file that is there, at none
+// in a folder that is, or into a folder that is not there.
+enum class Target { There, Dangling, InAMissingFolder };
+
 // A settings or score file kept elsewhere through a link: the links in the
 // order they are followed (the first is the saved file's own place; a text
-// starting with '@' counts from the application folder), the file the last
-// one names, below the application folder, and whether it is there at the
-// start. The run reads it, and its saves write it; every link stays.
+// starting with '@' counts from the application folder), and the file the
+// last one names, below the application folder. The run reads it, and its
+// saves write it; every link stays.
 struct Linked {
     const char* label;
     const SavedFile* saved;
     std::vector<std::pair<const char*, const char*>> links;
     const char* target;
-    bool there;
+    Target stands;
 };
 
 void PrintTo(const Linked& l, std::ostream* os) { *os << l.label; }
@@ -308,7 +308,7 @@ TEST_P(LinkedFileAtStart, IsReadAndSavedWhereTheLinkPointsAndTheLinkStays) {
     const bool scores = l.saved == &ScoreFile;
     const std::string target = root + l.target;
     for (const char* folder : {"elsewhere", "hop"}) ASSERT_TRUE(CreateDir(root + folder));
-    if (l.there) {
+    if (l.stands == Target::There) {
         ASSERT_TRUE(WriteFileAtomic(target, scores ? ScoreBytes(true) : "[Audio]\r\nMaster = 77\r\n"));
         ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     }
@@ -320,12 +320,8 @@ TEST_P(LinkedFileAtStart, IsReadAndSavedWhereTheLinkPointsAndTheLinkStays) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run(), 0);
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    for (size_t i = 0; i < texts.size(); i++) {
-        char text[PATH_MAX] = {};
-        ASSERT_GT(readlink((root + l.links[i].first).c_str(), text, sizeof text - 1), 0) << l.links[i].first;
-        EXPECT_EQ(std::string(text), texts[i]);
-    }
-    if (l.there) {
+    for (size_t i = 0; i < texts.size(); i++) EXPECT_EQ(LinkTextOf(root + l.links[i].first), texts[i]) << l.links[i].first;
+    if (l.stands == Target::There) {
         EXPECT_EQ(errors, "");
         if (scores) {
             EXPECT_EQ(RegName, "me");
@@ -340,45 +336,41 @@ TEST_P(LinkedFileAtStart, IsReadAndSavedWhereTheLinkPointsAndTheLinkStays) {
         struct stat st {};
         ASSERT_EQ(lstat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
-    } else if (FileType(root + "elsewhere") == FILETYPE_DIR && std::string(l.target).rfind("elsewhere/", 0) == 0) {
+    } else if (l.stands == Target::Dangling) {
         // A dangling link gets the file it names, as a new file of its kind.
         EXPECT_EQ(errors, "");
         const std::string saved = ReadWholeFile(target);
         EXPECT_EQ(saved.rfind(scores ? Scramble("|", RegKey) + "\r\n" : "[Graphics]\r\n", 0), 0u) << saved;
         struct stat st {};
         ASSERT_EQ(lstat(target.c_str(), &st), 0);
-        mode_t mask = umask(0);
-        umask(mask);
-        EXPECT_EQ(st.st_mode & 07777, scores ? 0600u : 0666u & ~mask);
+        EXPECT_EQ(st.st_mode & 07777, scores ? 0600u : UsualNewMode());
     } else {
         // The folder the link names is not there: the save fails, as any
         // save that cannot make its temporary.
         EXPECT_EQ(errors, std::string(l.saved->savedMessage) + "\n");
         EXPECT_EQ(FileType(root + "nowhere"), FILETYPE_NONE);
     }
-    for (const char* folder : {"elsewhere/", "Files/", "Files/088/"})
-        for (const auto& e : std::filesystem::directory_iterator(root + folder))
-            EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary was left: " << e.path();
+    EXPECT_EQ(HiddenBelow(root), std::vector<std::string>{}) << "a temporary was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LinkedFileAtStart,
     ::testing::Values(
         Linked{"SettingsLink", &SettingsFile, {{"Files/Setup.ini", "../elsewhere/settings.ini"}}, "elsewhere/settings.ini",
-               true},
+               Target::There},
         Linked{"ScoresChain",
                &ScoreFile,
                {{"Files/088/nuscores.dat", "@hop/scores"}, {"hop/scores", "../elsewhere/nuscores.dat"}},
                "elsewhere/nuscores.dat",
-               true},
+               Target::There},
         Linked{"SettingsDangling", &SettingsFile, {{"Files/Setup.ini", "../elsewhere/made.ini"}}, "elsewhere/made.ini",
-               false},
+               Target::Dangling},
         Linked{"ScoresDangling", &ScoreFile, {{"Files/088/nuscores.dat", "@elsewhere/made.dat"}}, "elsewhere/made.dat",
-               false},
+               Target::Dangling},
         Linked{"SettingsIntoAMissingFolder", &SettingsFile, {{"Files/Setup.ini", "../nowhere/settings.ini"}},
-               "nowhere/settings.ini", false},
+               "nowhere/settings.ini", Target::InAMissingFolder},
         Linked{"ScoresIntoAMissingFolder", &ScoreFile, {{"Files/088/nuscores.dat", "../../nowhere/nuscores.dat"}},
-               "nowhere/nuscores.dat", false}),
+               "nowhere/nuscores.dat", Target::InAMissingFolder}),
     PrintedName());
 
 // Settings and score files of 32 MB, nearly all line ends (LF or zero
