@@ -256,19 +256,33 @@ std::string SaveTarget(const std::string& path) {
     return "";
 }
 
+// Gives the temporary fd the owner and group of the file it replaces, as far
+// as this account may: root both, a member of the file's group the group.
+// Where it may set neither, the new file is simply the saver's, as any new
+// file is. The mode is set after this: a change of owner clears set-id bits.
+static void TakeOwnerOf(int fd, const struct stat& old) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid)) return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid) ::fchown(fd, uid_t(-1), old.st_gid);
+}
+
 // Temporary file beside the file saved, fsync, rename over it, then fsync
 // its folder. A link stays a link: the file it names is written. Anything
 // there that is no regular file is not replaced, and any failure leaves the
-// old file as it was.
+// old file as it was. The new file keeps the old one's owner, group and
+// mode, set after the bytes are written, since a write by anyone but root
+// clears set-id bits.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
     std::string p = SaveTarget(path);
     if (p.empty() || p.back() == '/') return false;
-    // Keep the old file's mode, else the usual one for new files, or the
-    // owner's alone for a file that holds a secret. Only a regular file is
-    // replaced, and lends its mode: a FIFO or a device would lend its own.
+    // Keep the old file's mode, owner and group, else the usual mode for
+    // new files, or the owner's alone for a file that holds a secret. Only a
+    // regular file is replaced, and lends them: a FIFO or a device would
+    // lend its own.
     struct stat st;
     mode_t mode;
-    if (::lstat(p.c_str(), &st) == 0) {
+    const bool replaces = ::lstat(p.c_str(), &st) == 0;
+    if (replaces) {
         if (!S_ISREG(st.st_mode)) return false;
         mode = st.st_mode & 07777;
     } else if (errno == ENOENT) {
@@ -286,13 +300,15 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return false;
     tmp = tmpl.data();
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = true;
     for (size_t at = 0; ok && at < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) ok = false;
         else at += size_t(n);
     }
+    if (ok && replaces) TakeOwnerOf(fd, st);
+    ok = ok && ::fchmod(fd, mode) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(tmp.c_str(), p.c_str()) == 0;

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "support/lines_of.h"
+#include "support/other_account.h"
 #include "support/saved_files.h"
 
 namespace {
@@ -261,6 +262,42 @@ TEST_F(ScoresRun, AScoreFileThePlayerCannotReadIsNeverWrittenOver) {
     EXPECT_NE(said.find("Scores could not be saved\n", read), std::string::npos) << said;
     for (const auto& e : fs::directory_iterator(dir / "Files" / "088"))
         EXPECT_NE(e.path().filename().string().rfind(".nuscores.dat", 0), 0u) << "a temporary stayed: " << e.path();
+}
+
+// The game started once as root over a player's folder: the score file
+// saved after the game and the settings file saved at the end are still the
+// player's, owner, group and mode, so the player's next start reads them.
+TEST_F(ScoresRun, ARunAsRootLeavesThePlayersFilesThePlayers) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another account needs root";
+    const fs::path scoreFile = dir / "Files" / "088" / "nuscores.dat";
+    const fs::path settings = dir / "Files" / "Setup.ini";
+    SaveEarlierHistory(3);
+    std::ofstream(settings, std::ios::binary) << "[Audio]\r\nMaster = 77\r\n";
+    for (const auto& [file, mode] : {std::pair{scoreFile, 0600}, std::pair{settings, 0640}}) {
+        ASSERT_EQ(chown(file.c_str(), ThePlayer.uid, ThePlayer.gid), 0);
+        ASSERT_EQ(chmod(file.c_str(), mode_t(mode)), 0);
+    }
+    auto isThePlayers = [](const fs::path& file, mode_t mode) -> ::testing::AssertionResult {
+        struct stat st {};
+        if (stat(file.c_str(), &st) != 0) return ::testing::AssertionFailure() << file << " is gone";
+        if (st.st_uid != ThePlayer.uid || st.st_gid != ThePlayer.gid || (st.st_mode & 07777) != mode) {
+            std::ostringstream now;
+            now << st.st_uid << ":" << st.st_gid << " mode " << std::oct << (st.st_mode & 07777);
+            return ::testing::AssertionFailure() << file << " is now " << now.str();
+        }
+        return ::testing::AssertionSuccess();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(StartToTitle());
+    PlayAndName([&] { return RecordTexts(scoreFile).size() == 4; });
+    ASSERT_EQ(RecordTexts(scoreFile).size(), 4u) << ReadAll(dir / "Files" / "Debug.txt");
+    EXPECT_TRUE(isThePlayers(scoreFile, 0600)) << "after the save that follows the game";
+    ASSERT_NO_FATAL_FAILURE(QuitProgram());
+    EXPECT_EQ(RecordTexts(scoreFile).size(), 4u);
+    EXPECT_TRUE(isThePlayers(scoreFile, 0600));
+    EXPECT_NE(ReadAll(settings).find("\r\nMaster = 77\r\n"), std::string::npos) << ReadAll(settings);
+    EXPECT_NE(ReadAll(settings).find("[Graphics]"), std::string::npos) << "the settings were not saved";
+    EXPECT_TRUE(isThePlayers(settings, 0640));
 }
 
 // A player who keeps the score file with the rest of their files links it

@@ -17,6 +17,7 @@
 #include "support/file_modes.h"
 #include "support/full_disk.h"
 #include "support/lines_of.h"
+#include "support/other_account.h"
 #include "support/param_name.h"
 #include "support/saved_files.h"
 
@@ -242,6 +243,67 @@ INSTANTIATE_TEST_SUITE_P(
         LinkedSave{"DanglingOwnerOnly", {{"nuscores.dat", "hop/one"}, {"hop/one", "../conf/new.dat"}}, "conf/new.dat",
                    false, true}),
     PrintedName());
+
+// Who saves a file that belongs to the player and the players' group.
+enum class Saver { Root, AGroupMember, AStranger };
+
+struct OwnedSave {
+    const char* label;
+    Saver saver;
+    bool linked;      // saved through a link, as a settings file kept elsewhere
+    mode_t mode;
+};
+
+void PrintTo(const OwnedSave& c, std::ostream* os) { *os << c.label; }
+
+class SaveOfAnotherAccountsFile : public ::testing::TestWithParam<OwnedSave> {};
+
+// The file stays the player's: root gives the new file the player's owner
+// and group, a member of the group the group (an owner it may not give).
+// One who may set neither saves as before, with its own. The mode stays as
+// it was, set-id bits too, which a change of owner clears.
+TEST_P(SaveOfAnotherAccountsFile, KeepsItsOwnerGroupAndMode) {
+    const OwnedSave& c = GetParam();
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another account needs root";
+    const Account* saver = c.saver == Saver::AGroupMember ? &AnotherPlayer
+                           : c.saver == Saver::AStranger  ? &AStranger
+                                                          : nullptr;
+    TempDir dir;
+    ASSERT_TRUE(CreateDir(dir / "conf"));
+    const std::string file = dir / (c.linked ? "conf/settings.ini" : "Setup.ini");
+    if (c.linked) {
+        ASSERT_EQ(symlink("conf/settings.ini", (dir / "Setup.ini").c_str()), 0);
+    }
+    WriteBytes(file, "old");
+    ASSERT_EQ(chown(file.c_str(), ThePlayer.uid, PlayersGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    if (saver) {    // the saver's folders, so that only the file is another's
+        for (const std::string& folder : {dir.path(), dir / "conf"})
+            ASSERT_EQ(chown(folder.c_str(), saver->uid, saver->gid), 0);
+    }
+
+    auto save = [&] { return WriteFileAtomic(dir / "Setup.ini", "new") ? 0 : 1; };
+    ASSERT_EQ(saver ? RunAs(*saver, save) : save(), 0);
+    EXPECT_EQ(ReadBytes(file), "new");
+    if (c.linked) {
+        EXPECT_TRUE(IsLinkTo(dir / "Setup.ini", "conf/settings.ini"));
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, saver ? saver->uid : ThePlayer.uid);
+    EXPECT_EQ(st.st_gid, c.saver == Saver::AStranger ? AStranger.gid : PlayersGroup);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(HiddenBelow(dir.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveOfAnotherAccountsFile,
+                         ::testing::Values(OwnedSave{"ByRoot", Saver::Root, false, 0640},
+                                           OwnedSave{"ByRootThroughALink", Saver::Root, true, 0600},
+                                           OwnedSave{"ByRootWithSetIdBits", Saver::Root, false, 06750},
+                                           OwnedSave{"ByAGroupMember", Saver::AGroupMember, false, 0660},
+                                           OwnedSave{"ByAGroupMemberThroughALink", Saver::AGroupMember, true, 02770},
+                                           OwnedSave{"ByAStranger", Saver::AStranger, false, 0666}),
+                         PrintedName());
 
 // A link into a folder that is not there fails like any save that cannot
 // make its temporary; the link stays and no folder is made.

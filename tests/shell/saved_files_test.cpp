@@ -18,6 +18,7 @@
 #include "support/cut_at_rename.h"
 #include "support/file_modes.h"
 #include "support/in_order.h"
+#include "support/other_account.h"
 #include "support/param_name.h"
 #include "support/peak_memory.h"
 #include "support/program_body.h"
@@ -288,20 +289,19 @@ struct Linked {
 
 void PrintTo(const Linked& l, std::ostream* os) { *os << l.label; }
 
-class LinkedFileAtStart : public ProgramBody, public ::testing::WithParamInterface<Linked> {
-protected:
-    // An account and one record, then a line that fails the scrambler's
-    // checks and that the game does not write back.
-    std::string ScoreBytes(bool withJunk) {
-        GetUniqueKey();
-        Scores record;
-        record.Name = "Ada";
-        record.Score = 4321;
-        record.Timestamp = 99;
-        return Scramble("me|pw", RegKey) + "\r\n" + Scramble(ScoreRecordText(record)) + "\r\n" +
-               (withJunk ? "not a record\r\n" : "");
-    }
-};
+// A score file of an account and one record, then a line that fails the
+// scrambler's checks and that the game does not write back.
+std::string ScoreBytes(bool withJunk) {
+    GetUniqueKey();
+    Scores record;
+    record.Name = "Ada";
+    record.Score = 4321;
+    record.Timestamp = 99;
+    return Scramble("me|pw", RegKey) + "\r\n" + Scramble(ScoreRecordText(record)) + "\r\n" +
+           (withJunk ? "not a record\r\n" : "");
+}
+
+class LinkedFileAtStart : public ProgramBody, public ::testing::WithParamInterface<Linked> {};
 
 TEST_P(LinkedFileAtStart, IsReadAndSavedWhereTheLinkPointsAndTheLinkStays) {
     const Linked& l = GetParam();
@@ -371,6 +371,76 @@ INSTANTIATE_TEST_SUITE_P(
                "nowhere/settings.ini", Target::InAMissingFolder},
         Linked{"ScoresIntoAMissingFolder", &ScoreFile, {{"Files/088/nuscores.dat", "../../nowhere/nuscores.dat"}},
                "nowhere/nuscores.dat", Target::InAMissingFolder}),
+    PrintedName());
+
+// A settings or score file that belongs to the player and the players'
+// group, saved by a run of root's (the game started once with more rights)
+// or of another member of the group that shares it; directly, or the file a
+// link names.
+struct Owned {
+    const char* label;
+    const SavedFile* saved;
+    const Account* saver;    // none: root
+    bool linked;
+    mode_t mode;
+};
+
+void PrintTo(const Owned& o, std::ostream* os) { *os << o.label; }
+
+class OwnedFileAtStart : public ProgramBody, public ::testing::WithParamInterface<Owned> {};
+
+// The run reads the file and saves it as always, and the file stays the
+// player's: root's save keeps its owner and group, a group member's its
+// group; its mode stays as it was. Nothing is said: nothing failed.
+TEST_P(OwnedFileAtStart, IsSavedAndStaysThePlayers) {
+    const Owned& o = GetParam();
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another account needs root";
+    const bool scores = o.saved == &ScoreFile;
+    const std::string link = root + o.saved->file;
+    std::string file = link;
+    if (o.linked) {
+        ASSERT_TRUE(CreateDir(root + "elsewhere"));
+        file = root + (scores ? "elsewhere/nuscores.dat" : "elsewhere/settings.ini");
+        ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    }
+    ASSERT_TRUE(WriteFileAtomic(file, scores ? ScoreBytes(true) : "[Audio]\r\nMaster = 77\r\n"));
+    if (o.saver) {    // the saver's application folder, the player's file in it
+        ASSERT_EQ(chown(root.c_str(), o.saver->uid, o.saver->gid), 0);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+            ASSERT_EQ(lchown(e.path().c_str(), o.saver->uid, o.saver->gid), 0);
+    }
+    ASSERT_EQ(chown(file.c_str(), ThePlayer.uid, PlayersGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), o.mode), 0);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(o.saver ? RunAs(*o.saver, [this] { return Run(); }) : Run(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string saved = ReadWholeFile(file);
+    if (scores) {
+        EXPECT_EQ(saved, ScoreBytes(false));
+    } else {
+        EXPECT_EQ(saved.rfind("[Graphics]\r\n", 0), 0u) << saved;
+        EXPECT_NE(saved.find("\r\nMaster = 77\r\n"), std::string::npos) << saved;
+    }
+    if (o.linked) {
+        EXPECT_EQ(LinkTextOf(link), file);
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, o.saver ? o.saver->uid : ThePlayer.uid);
+    EXPECT_EQ(st.st_gid, PlayersGroup);
+    EXPECT_EQ(st.st_mode & 07777, o.mode);
+    EXPECT_EQ(HiddenBelow(root), std::vector<std::string>{}) << "a temporary was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OwnedFileAtStart,
+    ::testing::Values(Owned{"SettingsSavedByRoot", &SettingsFile, nullptr, false, 0640},
+                      Owned{"ScoresSavedByRoot", &ScoreFile, nullptr, false, 0600},
+                      Owned{"LinkedSettingsSavedByRoot", &SettingsFile, nullptr, true, 0640},
+                      Owned{"LinkedScoresSavedByRoot", &ScoreFile, nullptr, true, 0600},
+                      Owned{"SharedSettingsSavedByAGroupMember", &SettingsFile, &AnotherPlayer, false, 0660},
+                      Owned{"LinkedSharedScoresSavedByAGroupMember", &ScoreFile, &AnotherPlayer, true, 0660}),
     PrintedName());
 
 // Settings and score files of 32 MB, nearly all line ends (LF or zero
