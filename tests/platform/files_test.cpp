@@ -244,13 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                    false, true}),
     PrintedName());
 
-// Who saves a file that belongs to the player and the players' group.
-enum class Saver { Root, AGroupMember, AStranger };
-
+// A file that belongs to the player and the players' group, and who saves it.
 struct OwnedSave {
     const char* label;
-    Saver saver;
-    bool linked;      // saved through a link, as a settings file kept elsewhere
+    const Account* saver;    // none: root
+    bool linked;             // saved through a link, as a settings file kept elsewhere
     mode_t mode;
 };
 
@@ -265,9 +263,6 @@ class SaveOfAnotherAccountsFile : public ::testing::TestWithParam<OwnedSave> {};
 TEST_P(SaveOfAnotherAccountsFile, KeepsItsOwnerGroupAndMode) {
     const OwnedSave& c = GetParam();
     if (geteuid() != 0) GTEST_SKIP() << "giving a file to another account needs root";
-    const Account* saver = c.saver == Saver::AGroupMember ? &AnotherPlayer
-                           : c.saver == Saver::AStranger  ? &AStranger
-                                                          : nullptr;
     TempDir dir;
     ASSERT_TRUE(CreateDir(dir / "conf"));
     const std::string file = dir / (c.linked ? "conf/settings.ini" : "Setup.ini");
@@ -277,32 +272,32 @@ TEST_P(SaveOfAnotherAccountsFile, KeepsItsOwnerGroupAndMode) {
     WriteBytes(file, "old");
     ASSERT_EQ(chown(file.c_str(), ThePlayer.uid, PlayersGroup), 0);
     ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
-    if (saver) {    // the saver's folders, so that only the file is another's
+    if (c.saver) {    // the saver's folders, so that only the file is another's
         for (const std::string& folder : {dir.path(), dir / "conf"})
-            ASSERT_EQ(chown(folder.c_str(), saver->uid, saver->gid), 0);
+            ASSERT_EQ(chown(folder.c_str(), c.saver->uid, c.saver->gid), 0);
     }
 
     auto save = [&] { return WriteFileAtomic(dir / "Setup.ini", "new") ? 0 : 1; };
-    ASSERT_EQ(saver ? RunAs(*saver, save) : save(), 0);
+    ASSERT_EQ(c.saver ? RunAs(*c.saver, save) : save(), 0);
     EXPECT_EQ(ReadBytes(file), "new");
     if (c.linked) {
         EXPECT_TRUE(IsLinkTo(dir / "Setup.ini", "conf/settings.ini"));
     }
     struct stat st {};
     ASSERT_EQ(lstat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, saver ? saver->uid : ThePlayer.uid);
-    EXPECT_EQ(st.st_gid, c.saver == Saver::AStranger ? AStranger.gid : PlayersGroup);
+    EXPECT_EQ(st.st_uid, c.saver ? c.saver->uid : ThePlayer.uid);
+    EXPECT_EQ(st.st_gid, c.saver == &AStranger ? AStranger.gid : PlayersGroup);
     EXPECT_EQ(st.st_mode & 07777, c.mode);
     EXPECT_EQ(HiddenBelow(dir.path()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveOfAnotherAccountsFile,
-                         ::testing::Values(OwnedSave{"ByRoot", Saver::Root, false, 0640},
-                                           OwnedSave{"ByRootThroughALink", Saver::Root, true, 0600},
-                                           OwnedSave{"ByRootWithSetIdBits", Saver::Root, false, 06750},
-                                           OwnedSave{"ByAGroupMember", Saver::AGroupMember, false, 0660},
-                                           OwnedSave{"ByAGroupMemberThroughALink", Saver::AGroupMember, true, 02770},
-                                           OwnedSave{"ByAStranger", Saver::AStranger, false, 0666}),
+                         ::testing::Values(OwnedSave{"ByRoot", nullptr, false, 0640},
+                                           OwnedSave{"ByRootThroughALink", nullptr, true, 0600},
+                                           OwnedSave{"ByRootWithSetIdBits", nullptr, false, 06750},
+                                           OwnedSave{"ByAGroupMember", &AnotherPlayer, false, 0660},
+                                           OwnedSave{"ByAGroupMemberThroughALink", &AnotherPlayer, true, 02770},
+                                           OwnedSave{"ByAStranger", &AStranger, false, 0666}),
                          PrintedName());
 
 // A link into a folder that is not there fails like any save that cannot
