@@ -106,6 +106,26 @@ bool LinkText(const std::string& path, std::string& text) {
     return true;
 }
 
+// Whether a chain of links made by these owners may lead a save to the file
+// at end (to end's folder, where no file is there yet): every link must be
+// the running account's, root's, or owned by whoever owns what the chain
+// leads to. Otherwise one account's link could have another's run write a
+// file that the link's maker may not; the kernel keeps the same rule for
+// links, but only in shared sticky folders.
+bool LinksLeadToTheirOwn(const std::vector<uid_t>& linkOwners, const std::string& end) {
+    const uid_t self = ::geteuid();
+    bool endOwnerNeeded = false;
+    for (uid_t owner : linkOwners) endOwnerNeeded = endOwnerNeeded || (owner != self && owner != 0);
+    if (!endOwnerNeeded) return true;
+    struct stat st;
+    if (::lstat(end.c_str(), &st) != 0) {
+        if (errno != ENOENT || ::stat(end.substr(0, end.rfind('/') + 1).c_str(), &st) != 0) return false;
+    }
+    for (uid_t owner : linkOwners)
+        if (owner != self && owner != 0 && owner != st.st_uid) return false;
+    return true;
+}
+
 // "folder/" + name, the folder spelt as the kernel finds it when it exists,
 // so that ".." after a linked folder leaves the folder it names and one
 // folder has one spelling.
@@ -191,11 +211,11 @@ bool DeleteFile(const std::string& path) {
     return FileType(p) == FILETYPE_FILE && ::unlink(p.c_str()) == 0;
 }
 
-// The file's bytes, all of them, or why there are none: no such file, or
-// one that is there but is no regular file or could not be opened or read.
-int ReadSavedFile(const std::string& path, std::string& out) {
+// The bytes of the file at p, past any link, all of them, or why there are
+// none: no such file, or one that is there but is no regular file or could
+// not be opened or read.
+static int ReadRegularFile(const std::string& p, std::string& out) {
     out.clear();
-    std::string p = ResolvePath(path);
     struct stat st;
     if (!StatType(p, st)) return errno == ENOENT || errno == ENOTDIR ? READ_MISSING : READ_FAILED;
     // Opening a pipe or a device could block or read forever, and a save
@@ -227,7 +247,20 @@ int ReadSavedFile(const std::string& path, std::string& out) {
     return READ_OK;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out) { return ReadSavedFile(path, out) == READ_OK; }
+bool ReadFileBytes(const std::string& path, std::string& out) {
+    return ReadRegularFile(ResolvePath(path), out) == READ_OK;
+}
+
+// A saved file is read where its save would write it, and not at all where
+// a link on the way is one that a save refuses to follow.
+int ReadSavedFile(const std::string& path, std::string& out) {
+    const std::string p = SaveTarget(path);
+    if (p.empty()) {
+        out.clear();
+        return READ_FAILED;
+    }
+    return ReadRegularFile(p, out);
+}
 
 // "a\r\nb\n" gives "a", "b"; "a\n\n" gives "a", ""; "" gives nothing.
 bool LineReader::Next(std::string& line) {
@@ -243,12 +276,16 @@ bool LineReader::Next(std::string& line) {
 
 // The file a save of path writes: path itself, or the file that the link
 // there (or a chain of links) finally names, which need not exist yet.
-// "" for a loop of links or one that cannot be read.
+// "" for a loop of links, one that cannot be read, or one that a save must
+// not follow (see LinksLeadToTheirOwn).
 std::string SaveTarget(const std::string& path) {
     std::string at = ResolvePath(path);
+    std::vector<uid_t> linkOwners;
     for (int hop = 0; hop <= MaxLinkHops; hop++) {
         struct stat st;
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return LinksLeadToTheirOwn(linkOwners, at) ? at : "";
+        linkOwners.push_back(st.st_uid);
         std::string text;
         if (!LinkText(at, text)) return "";
         at = InRealFolder(text[0] == '/' ? text : at.substr(0, at.rfind('/') + 1) + text);
@@ -267,11 +304,12 @@ static void TakeOwnerOf(int fd, const struct stat& old) {
 }
 
 // Temporary file beside the file saved, fsync, rename over it, then fsync
-// its folder. A link stays a link: the file it names is written. Anything
-// there that is no regular file is not replaced, and any failure leaves the
-// old file as it was. The new file keeps the old one's owner, group and
-// mode, set after the bytes are written, since a write by anyone but root
-// clears set-id bits.
+// its folder. A link stays a link: the file it names is written, where the
+// link may lead a save (SaveTarget). Anything there that is no regular
+// file, or that this account may not write, is not replaced, and any
+// failure leaves the old file as it was. The new file keeps the old one's
+// owner, group and mode, set after the bytes are written, since a write by
+// anyone but root clears set-id bits.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
     std::string p = SaveTarget(path);
     if (p.empty() || p.back() == '/') return false;
@@ -284,6 +322,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
     const bool replaces = ::lstat(p.c_str(), &st) == 0;
     if (replaces) {
         if (!S_ISREG(st.st_mode)) return false;
+        // The folder lets us replace the file, but writing it in place would
+        // need the file itself to be writable: a file its owner made
+        // read-only, or another account's, stays as it is.
+        if (::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) return false;
         mode = st.st_mode & 07777;
     } else if (errno == ENOENT) {
         mode_t mask = ::umask(0);

@@ -264,7 +264,9 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 // For a file the game saves itself, where "none yet" and "there but not
 // readable" must not be confused: the second is never to be written over.
 // Anything there that is no regular file (a FIFO, a device, a folder) is
-// not readable; a dangling link is none yet.
+// not readable; a dangling link is none yet. A link that a save would not
+// follow (see SaveTarget) is not read through: the file counts as there but
+// not readable.
 enum { READ_OK = 0, READ_MISSING = 1, READ_FAILED = 2 };
 int ReadSavedFile(const std::string& path, std::string& out);
 // The lines of a text one at a time, so a file of a million empty lines
@@ -280,12 +282,15 @@ private:
 // Writes to a temporary file in the same folder, flushes and renames it
 // over the old one. On failure the old file stays and false is returned.
 // A link is followed to the file it names, which is written while the link
-// stays; anything there that is no regular file fails the write. A file
-// that exists keeps its mode; a new one gets the usual mode, or with
-// ownerOnly is readable and writable by its owner alone (0600).
+// stays; anything there that is no regular file fails the write, and so
+// does a file that this account may not write itself. A file that exists
+// keeps its mode; a new one gets the usual mode, or with ownerOnly is
+// readable and writable by its owner alone (0600).
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
 // The absolute path WriteFileAtomic writes for path: past every link; ""
-// for a loop of links.
+// for a loop of links, or where a link belongs to none of the account
+// running, root and the owner of the file it leads to (of the folder it
+// would be made in, where none is there yet).
 std::string SaveTarget(const std::string& path);
 // Deletes, in a folder, the temporaries that saves left when they were cut
 // off before their rename ("." + name + ".zezoz-save-" + six letters or

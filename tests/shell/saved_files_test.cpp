@@ -17,6 +17,7 @@
 #include "scores/scores.h"
 #include "support/cut_at_rename.h"
 #include "support/file_modes.h"
+#include "support/game_saves.h"
 #include "support/in_order.h"
 #include "support/other_account.h"
 #include "support/param_name.h"
@@ -151,25 +152,6 @@ TEST_F(ProgramBody, StartUpKeepsWhatNoSaveMade) {
     EXPECT_EQ(ReadWholeFile(root + "Files/Debug.txt").find("Removed"), std::string::npos);
 }
 
-// The settings and the score file: where each lives, the lines that tell
-// that it could not be read at start and that a save of it was refused,
-// and the message on stderr and the message line for each.
-struct SavedFile {
-    const char* label;
-    const char* file;       // below the application folder
-    const char* readLine;   // in the log
-    const char* keptLine;
-    const char* readMessage;
-    const char* savedMessage;
-};
-
-const SavedFile SettingsFile{"Settings", "Files/Setup.ini", "\tSettings could not be read: Setup.ini is kept as it is",
-                             "\tKept Setup.ini as it was: it could not be read", "Settings could not be read",
-                             "Settings could not be saved"};
-const SavedFile ScoreFile{"Scores", "Files/088/nuscores.dat", "\tScores could not be read: nuscores.dat is kept as it is",
-                          "\tKept the score file nuscores.dat as it was: it could not be read",
-                          "Scores could not be read", "Scores could not be saved"};
-
 // What stands in a saved file's place that the game cannot read: a file of
 // another user's that the player may not read (left by one start with more
 // rights), or something that is no regular file at all.
@@ -289,18 +271,6 @@ struct Linked {
 
 void PrintTo(const Linked& l, std::ostream* os) { *os << l.label; }
 
-// A score file of an account and one record, then a line that fails the
-// scrambler's checks and that the game does not write back.
-std::string ScoreBytes(bool withJunk) {
-    GetUniqueKey();
-    Scores record;
-    record.Name = "Ada";
-    record.Score = 4321;
-    record.Timestamp = 99;
-    return Scramble("me|pw", RegKey) + "\r\n" + Scramble(ScoreRecordText(record)) + "\r\n" +
-           (withJunk ? "not a record\r\n" : "");
-}
-
 class LinkedFileAtStart : public ProgramBody, public ::testing::WithParamInterface<Linked> {};
 
 TEST_P(LinkedFileAtStart, IsReadAndSavedWhereTheLinkPointsAndTheLinkStays) {
@@ -405,9 +375,7 @@ TEST_P(OwnedFileAtStart, IsSavedAndStaysThePlayers) {
     }
     ASSERT_TRUE(WriteFileAtomic(file, scores ? ScoreBytes(true) : "[Audio]\r\nMaster = 77\r\n"));
     if (o.saver) {    // the saver's application folder, the player's file in it
-        ASSERT_EQ(chown(root.c_str(), o.saver->uid, o.saver->gid), 0);
-        for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-            ASSERT_EQ(lchown(e.path().c_str(), o.saver->uid, o.saver->gid), 0);
+        ASSERT_TRUE(GiveTree(root, *o.saver));
     }
     ASSERT_EQ(chown(file.c_str(), ThePlayer.uid, PlayersGroup), 0);
     ASSERT_EQ(chmod(file.c_str(), o.mode), 0);

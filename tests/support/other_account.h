@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct Account {
@@ -37,4 +39,14 @@ inline int RunAs(const Account& who, const std::function<int()>& body) {
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// Gives a folder and everything below it (links themselves, not what they
+// name) to the account, as a folder it set up for itself; false when one
+// could not be given.
+inline bool GiveTree(const std::string& folder, const Account& who) {
+    if (chown(folder.c_str(), who.uid, who.gid) != 0) return false;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (lchown(e.path().c_str(), who.uid, who.gid) != 0) return false;
+    return true;
 }
