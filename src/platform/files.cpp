@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -114,16 +115,14 @@ bool LinkText(const std::string& path, std::string& text) {
 // links, but only in shared sticky folders.
 bool LinksLeadToTheirOwn(const std::vector<uid_t>& linkOwners, const std::string& end) {
     const uid_t self = ::geteuid();
-    bool endOwnerNeeded = false;
-    for (uid_t owner : linkOwners) endOwnerNeeded = endOwnerNeeded || (owner != self && owner != 0);
-    if (!endOwnerNeeded) return true;
+    auto trusted = [self](uid_t owner) { return owner == self || owner == 0; };
+    if (std::all_of(linkOwners.begin(), linkOwners.end(), trusted)) return true;
     struct stat st;
-    if (::lstat(end.c_str(), &st) != 0) {
-        if (errno != ENOENT || ::stat(end.substr(0, end.rfind('/') + 1).c_str(), &st) != 0) return false;
-    }
-    for (uid_t owner : linkOwners)
-        if (owner != self && owner != 0 && owner != st.st_uid) return false;
-    return true;
+    if (::lstat(end.c_str(), &st) != 0 &&
+        (errno != ENOENT || ::stat(end.substr(0, end.rfind('/') + 1).c_str(), &st) != 0))
+        return false;
+    return std::all_of(linkOwners.begin(), linkOwners.end(),
+                       [&](uid_t owner) { return trusted(owner) || owner == st.st_uid; });
 }
 
 // "folder/" + name, the folder spelt as the kernel finds it when it exists,

@@ -23,8 +23,6 @@
 
 namespace {
 
-const std::string SettingsBytes = "[Audio]\r\nMaster = 77\r\n";
-
 // An account's uid and gid; none is root.
 uid_t UidOf(const Account* who) { return who ? who->uid : 0; }
 gid_t GidOf(const Account* who) { return who ? who->gid : 0; }

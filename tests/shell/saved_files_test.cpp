@@ -279,7 +279,7 @@ TEST_P(LinkedFileAtStart, IsReadAndSavedWhereTheLinkPointsAndTheLinkStays) {
     const std::string target = root + l.target;
     for (const char* folder : {"elsewhere", "hop"}) ASSERT_TRUE(CreateDir(root + folder));
     if (l.stands == Target::There) {
-        ASSERT_TRUE(WriteFileAtomic(target, scores ? ScoreBytes(true) : "[Audio]\r\nMaster = 77\r\n"));
+        ASSERT_TRUE(WriteFileAtomic(target, scores ? ScoreBytes(true) : SettingsBytes));
         ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     }
     std::vector<std::string> texts;
@@ -373,7 +373,7 @@ TEST_P(OwnedFileAtStart, IsSavedAndStaysThePlayers) {
         file = root + (scores ? "elsewhere/nuscores.dat" : "elsewhere/settings.ini");
         ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
     }
-    ASSERT_TRUE(WriteFileAtomic(file, scores ? ScoreBytes(true) : "[Audio]\r\nMaster = 77\r\n"));
+    ASSERT_TRUE(WriteFileAtomic(file, scores ? ScoreBytes(true) : SettingsBytes));
     if (o.saver) {    // the saver's application folder, the player's file in it
         ASSERT_TRUE(GiveTree(root, *o.saver));
     }

@@ -25,6 +25,9 @@ inline const SavedFile ScoreFile{"Scores", "Files/088/nuscores.dat",
                                  "\tKept the score file nuscores.dat as it was: it could not be read",
                                  "Scores could not be read", "Scores could not be saved"};
 
+// A settings file that sets the master volume to 77 (the default is 50).
+inline const std::string SettingsBytes = "[Audio]\r\nMaster = 77\r\n";
+
 // A score file of an account and one record, then a line that fails the
 // scrambler's checks and that the game does not write back.
 inline std::string ScoreBytes(bool withJunk) {
