@@ -129,6 +129,14 @@ void FontsShutdown();
 
 void ImagesShutdown();
 
+//----------------------------------------------------------------------------
+// Files (files.cpp)
+//----------------------------------------------------------------------------
+
+// All of an open file: READ_OK, or READ_FAILED when it is no regular file
+// or a read fails.
+int ReadOpenFile(int fd, std::string& out);
+
 // PNG coding of RGBA pixels (png.cpp). Decode gives false with a reason.
 bool DecodePNG(const std::string& bytes, Pixmap& out, std::string& why);
 bool EncodePNG(const Pixmap& pm, std::string& out);

@@ -258,15 +258,23 @@ std::string ResolvePath(const std::string& path);
 enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 int FileType(const std::string& path);
 bool CreateDir(const std::string& path);        // with missing parents
+// Every file the game writes, empties or deletes (below: the saves, their
+// leftovers, the log, DeleteFile) is reached by one walk from the root, a
+// name at a time with each folder held open; every step after it happens
+// inside the folder it reached. A link on the way, a folder's or the
+// file's own, is followed only when it belongs to the account running, to
+// root, or to the owner of what it leads to (of the folder a file would be
+// made in, where none is there yet); any other link, or a loop, stops the
+// walk: the file counts as there but not readable, and is not written.
+// Deletes a regular file (the one a link names, not the link).
 bool DeleteFile(const std::string& path);
-// The whole file; false when it is not a readable file.
+// The whole file; false when it is not a readable file. Images, sounds and
+// fonts are read through any link.
 bool ReadFileBytes(const std::string& path, std::string& out);
 // For a file the game saves itself, where "none yet" and "there but not
 // readable" must not be confused: the second is never to be written over.
 // Anything there that is no regular file (a FIFO, a device, a folder) is
-// not readable; a dangling link is none yet. A link that a save would not
-// follow (see SaveTarget) is not read through: the file counts as there but
-// not readable.
+// not readable; a dangling link is none yet. Read where its save writes.
 enum { READ_OK = 0, READ_MISSING = 1, READ_FAILED = 2 };
 int ReadSavedFile(const std::string& path, std::string& out);
 // The lines of a text one at a time, so a file of a million empty lines
@@ -284,19 +292,17 @@ private:
 // A link is followed to the file it names, which is written while the link
 // stays; anything there that is no regular file fails the write, and so
 // does a file that this account may not write itself. A file that exists
-// keeps its mode; a new one gets the usual mode, or with ownerOnly is
+// keeps its mode, access list, and owner and group as far as this account
+// may set them; a new one gets the usual mode, or with ownerOnly is
 // readable and writable by its owner alone (0600).
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
-// The absolute path WriteFileAtomic writes for path: past every link; ""
-// for a loop of links, or where a link belongs to none of the account
-// running, root and the owner of the file it leads to (of the folder it
-// would be made in, where none is there yet).
-std::string SaveTarget(const std::string& path);
 // Deletes, in a folder, the temporaries that saves left when they were cut
 // off before their rename ("." + name + ".zezoz-save-" + six letters or
 // digits, as the writer names them), for every saved name that isSaved
 // accepts; returns the count.
 int RemoveSaveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isSaved);
+// The same beside the file a save of path writes (past its links).
+int RemoveSaveLeftoversOf(const std::string& path);
 // Each line followed by CR LF.
 std::string JoinLinesCRLF(const std::vector<std::string>& lines);
 

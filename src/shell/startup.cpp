@@ -129,13 +129,8 @@ void RemoveStaleTemporaries() {
     auto savedInFiles = [](const std::string& name) { return name == "Setup.ini" || IsScreenshotName(name); };
     auto savedInGame = [](const std::string& name) { return name == ScoreFileName || name == CrashMarker; };
     int removed = RemoveSaveLeftovers(FilesPath, savedInFiles) + RemoveSaveLeftovers(GamePath, savedInGame);
-    for (const std::string& path : {FilesPath + "Setup.ini", GamePath + ScoreFileName}) {
-        const std::string target = SaveTarget(path);
-        if (target.empty() || target == path) continue;
-        const size_t slash = target.rfind('/');
-        const std::string name = target.substr(slash + 1);
-        removed += RemoveSaveLeftovers(target.substr(0, slash + 1), [&](const std::string& n) { return n == name; });
-    }
+    for (const std::string& path : {FilesPath + "Setup.ini", GamePath + ScoreFileName})
+        removed += RemoveSaveLeftoversOf(path);
     if (removed > 0) Debug("\tRemoved " + std::to_string(removed) + " temporary file(s) of an unfinished save");
 }
 

@@ -310,6 +310,28 @@ TEST(AtomicWrite, ALinkIntoAMissingFolderFails) {
     EXPECT_EQ(FileType(dir / "nowhere"), FILETYPE_NONE);
 }
 
+// Links that lead round in a loop, in the file's own place or in a folder's
+// on the way, are no way through: the file is there but not readable, a
+// save and the log fail, nothing is deleted, and the links stay.
+TEST(AtomicWrite, ALoopOfLinksIsNoWayThrough) {
+    TempDir dir;
+    ASSERT_EQ(symlink("two", (dir / "one").c_str()), 0);
+    ASSERT_EQ(symlink("one", (dir / "two").c_str()), 0);
+    ASSERT_EQ(symlink("ring/x", (dir / "ring").c_str()), 0);
+    for (const std::string path : {dir / "one", dir / "ring/x/Setup.ini"}) {
+        std::string out = "stale";
+        EXPECT_EQ(ReadSavedFile(path, out), READ_FAILED) << path;
+        EXPECT_EQ(out, "");
+        EXPECT_FALSE(WriteFileAtomic(path, "new")) << path;
+        EXPECT_EQ(OpenLineWriter(path), 0) << path;
+        EXPECT_FALSE(DeleteFile(path)) << path;
+    }
+    EXPECT_TRUE(IsLinkTo(dir / "one", "two"));
+    EXPECT_TRUE(IsLinkTo(dir / "two", "one"));
+    EXPECT_TRUE(IsLinkTo(dir / "ring", "ring/x"));
+    EXPECT_EQ(HiddenBelow(dir.path()), std::vector<std::string>{});
+}
+
 // What may stand in a saved file's place and is no regular file: made in
 // the test's folder at the name given.
 struct NotAFile {

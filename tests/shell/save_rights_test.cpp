@@ -1,20 +1,27 @@
-// Whose files a run writes: a link in a saved file's place is followed only
-// when it belongs to the account running, to root, or to the owner of the
-// file it leads to, and a save replaces a file only where the account
-// running may write that file itself, as a write in place would need.
+// Whose files a run writes: a link in a written file's place, or in a
+// folder's on the way, is followed only when it belongs to the account
+// running, to root, or to the owner of what it leads to; a save replaces a
+// file only where the account running may write that file itself, as a
+// write in place would need, and keeps its access list; a folder swapped
+// during a save does not move it.
 // Every case runs the whole program body, as root or as a player; the
 // accounts are other_account.h's, so these tests need root to set them up.
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/game_saves.h"
+#include "support/held_save.h"
 #include "support/in_order.h"
 #include "support/other_account.h"
 #include "support/param_name.h"
@@ -26,6 +33,15 @@ namespace {
 // An account's uid and gid; none is root.
 uid_t UidOf(const Account* who) { return who ? who->uid : 0; }
 gid_t GidOf(const Account* who) { return who ? who->gid : 0; }
+
+// One link on the way to the saved file: where it stands and what it holds
+// (a text starting with '@' counts from the application folder), and who
+// made it (none: root).
+struct Hop {
+    const char* at;
+    const char* text;
+    const Account* owner;
+};
 
 class SaveRights : public ProgramBody {
 protected:
@@ -47,15 +63,25 @@ protected:
     static bool StartedWithout(bool scores) {
         return scores ? RegName.empty() && Highscores.empty() : Options[11] == 50;
     }
-};
-
-// One link on the way to the saved file: where it stands and what it holds
-// (a text starting with '@' counts from the application folder), and who
-// made it (none: root).
-struct Hop {
-    const char* at;
-    const char* text;
-    const Account* owner;
+    // Makes each link and gives it to its maker; the texts they hold.
+    std::vector<std::string> MakeLinks(const std::vector<Hop>& hops) {
+        std::vector<std::string> texts;
+        for (const Hop& hop : hops) {
+            texts.push_back(hop.text[0] == '@' ? root + (hop.text + 1) : std::string(hop.text));
+            EXPECT_EQ(symlink(texts.back().c_str(), (root + hop.at).c_str()), 0) << hop.at;
+            EXPECT_EQ(lchown((root + hop.at).c_str(), UidOf(hop.owner), GidOf(hop.owner)), 0) << hop.at;
+        }
+        return texts;
+    }
+    // Whether every link still stands as made: its text and its maker.
+    void ExpectLinksAsMade(const std::vector<Hop>& hops, const std::vector<std::string>& texts) {
+        for (size_t i = 0; i < hops.size(); i++) {
+            struct stat st {};
+            ASSERT_EQ(lstat((root + hops[i].at).c_str(), &st), 0) << hops[i].at;
+            EXPECT_EQ(LinkTextOf(root + hops[i].at), texts[i]) << hops[i].at;
+            EXPECT_EQ(st.st_uid, UidOf(hops[i].owner)) << hops[i].at;
+        }
+    }
 };
 
 // A settings or score file reached through links that the test gives to
@@ -104,23 +130,14 @@ TEST_P(LinkOfAnAccount, IsFollowedOnlyIntoItsMakersOwnFile) {
             ASSERT_EQ(chmod(made.c_str(), made == keep ? 0700 : 0600), 0) << made;
         }
     }
-    std::vector<std::string> texts;
-    for (const Hop& hop : l.links) {
-        texts.push_back(hop.text[0] == '@' ? root + (hop.text + 1) : std::string(hop.text));
-        ASSERT_EQ(symlink(texts.back().c_str(), (root + hop.at).c_str()), 0) << hop.at;
-        ASSERT_EQ(lchown((root + hop.at).c_str(), UidOf(hop.owner), GidOf(hop.owner)), 0) << hop.at;
-    }
+    const std::vector<std::string> texts = MakeLinks(l.links);
+    if (HasFailure()) return;
 
     ::testing::internal::CaptureStderr();
     const int result = RunBy(l.runner, [&] { return l.followed && l.there ? ReadIt(scores) : StartedWithout(scores); });
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, 0);
-    for (size_t i = 0; i < l.links.size(); i++) {
-        struct stat st {};
-        ASSERT_EQ(lstat((root + l.links[i].at).c_str(), &st), 0) << l.links[i].at;
-        EXPECT_EQ(LinkTextOf(root + l.links[i].at), texts[i]) << l.links[i].at;
-        EXPECT_EQ(st.st_uid, UidOf(l.links[i].owner)) << l.links[i].at;
-    }
+    ExpectLinksAsMade(l.links, texts);
     struct stat st {};
     if (!l.followed) {
         EXPECT_EQ(errors, std::string(l.saved->readMessage) + "\n" + l.saved->savedMessage + "\n");
@@ -249,5 +266,273 @@ INSTANTIATE_TEST_SUITE_P(Files, FileThePlayerMayNotWrite,
                                            Locked{"RootsSettings", &SettingsFile, nullptr, 0644},
                                            Locked{"RootsScores", &ScoreFile, nullptr, 0644}),
                          PrintedName());
+
+// The log behind a link in its place, which a player made: to a file in
+// keep/, a folder of its keeper's alone, or to where one would be made
+// there. Who runs the game, and whether the log goes through the link.
+struct LoggedThrough {
+    const char* label;
+    const Account* runner;    // none: root
+    const char* target;       // in keep/
+    const Account* keeper;    // none: root
+    bool there;
+    bool followed;
+};
+
+void PrintTo(const LoggedThrough& l, std::ostream* os) { *os << l.label; }
+
+class LogBehindALink : public SaveRights, public ::testing::WithParamInterface<LoggedThrough> {};
+
+// Through the player's link to the player's own file the log is emptied and
+// written in place, so that file keeps its owner and mode. Through a link
+// into what is not the player's, the run writes no log at all: the file
+// stays byte for byte and nothing is made where the link dangles. The link
+// stays either way.
+TEST_P(LogBehindALink, IsWrittenOnlyIntoTheLinkMakersOwnFile) {
+    const LoggedThrough& l = GetParam();
+    ASSERT_TRUE(CreateDir(root + "keep"));
+    if (l.runner) {
+        ASSERT_TRUE(GiveTree(root, *l.runner));
+    }
+    const std::string keep = root + "keep/", target = keep + l.target;
+    const std::string before = "what the file held\r\n";
+    struct stat st {};
+    if (l.there) {
+        ASSERT_TRUE(WriteFileAtomic(target, before));
+        ASSERT_EQ(chown(target.c_str(), UidOf(l.keeper), GidOf(l.keeper)), 0);
+        ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+    }
+    const ino_t inode = st.st_ino;
+    ASSERT_EQ(chown(keep.c_str(), UidOf(l.keeper), GidOf(l.keeper)), 0);
+    ASSERT_EQ(chmod(keep.c_str(), 0700), 0);
+    const std::string text = std::string("@keep/") + l.target;
+    const std::vector<Hop> links = {{"Files/Debug.txt", text.c_str(), &ThePlayer}};
+    const std::vector<std::string> texts = MakeLinks(links);
+    if (HasFailure()) return;
+
+    EXPECT_EQ(RunBy(l.runner, [] { return true; }), 0);
+    ExpectLinksAsMade(links, texts);
+    if (!l.followed) {
+        if (l.there) {
+            EXPECT_EQ(ReadWholeFile(target), before);
+            ASSERT_EQ(lstat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_ino, inode);
+            EXPECT_EQ(st.st_uid, UidOf(l.keeper));
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+        } else {
+            EXPECT_NE(lstat(target.c_str(), &st), 0) << "a log was made where the link points";
+        }
+        return;
+    }
+    const std::string log = ReadWholeFile(target);
+    EXPECT_EQ(log.rfind("Tobrenn's Wyndrel Engine\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("Play again, soon!!\r\n"), std::string::npos) << log;
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode) << "written in place";
+    EXPECT_EQ(st.st_uid, UidOf(l.keeper));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LogBehindALink,
+    ::testing::Values(LoggedThrough{"LinkOfAPlayerToRootsFile", nullptr, "secret.txt", nullptr, true, false},
+                      LoggedThrough{"DanglingLinkOfAPlayerIntoRootsFolder", nullptr, "made.txt", nullptr, false, false},
+                      // In a folder that players share, run by the other player.
+                      LoggedThrough{"LinkOfAPlayerToAnotherPlayersFile", &AnotherPlayer, "log.txt", &AnotherPlayer,
+                                    true, false},
+                      LoggedThrough{"LinkOfThePlayerToTheirOwnFile", nullptr, "log.txt", &ThePlayer, true, true}),
+    PrintedName());
+
+// The names in a folder, links and hidden entries too.
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+class GameFolderLinkOfAPlayer : public SaveRights, public ::testing::WithParamInterface<bool> {};
+
+// A player who may write Files/ has put a link of their own in the game
+// folder's place. Root's run goes through it only into the player's own
+// folder: into a folder of root's alone, it neither reads nor writes the
+// score file there, nor makes or deletes a crash marker there; it says the
+// scores could not be read or saved, and the game still runs. Into the
+// player's own folder, the scores are read and saved there and the marker
+// goes, as before.
+TEST_P(GameFolderLinkOfAPlayer, IsFollowedOnlyIntoTheirOwnFolder) {
+    const bool theirs = GetParam();
+    const Account* keeper = theirs ? &ThePlayer : nullptr;
+    ASSERT_TRUE(GiveTree(root, ThePlayer));
+    const std::string kept = root + "kept/", scores = kept + "nuscores.dat", marker = kept + "crash.dat";
+    ASSERT_TRUE(CreateDir(kept));
+    ASSERT_TRUE(WriteFileAtomic(scores, ScoreBytes(true)));
+    ASSERT_TRUE(WriteFileAtomic(marker, ""));
+    for (const std::string& made : {kept, scores, marker}) {
+        ASSERT_EQ(chown(made.c_str(), UidOf(keeper), GidOf(keeper)), 0) << made;
+        ASSERT_EQ(chmod(made.c_str(), made == kept ? 0700 : 0600), 0) << made;
+    }
+    struct stat st {}, markerBefore {}, scoresBefore {};
+    ASSERT_EQ(stat(marker.c_str(), &markerBefore), 0);
+    ASSERT_EQ(stat(scores.c_str(), &scoresBefore), 0);
+    ASSERT_EQ(rename((root + "Files/088").c_str(), (root + "Files/088.old").c_str()), 0);
+    const std::vector<Hop> links = {{"Files/088", "@kept", &ThePlayer}};
+    const std::vector<std::string> texts = MakeLinks(links);
+    if (HasFailure()) return;
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBy(nullptr, [&] { return theirs ? ReadIt(true) : StartedWithout(true); }), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ExpectLinksAsMade(links, texts);
+    ASSERT_EQ(lstat(scores.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, UidOf(keeper));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (theirs) {
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(ReadWholeFile(scores), ScoreBytes(false));
+        EXPECT_EQ(NamesIn(kept), std::set<std::string>{"nuscores.dat"});
+        return;
+    }
+    EXPECT_EQ(errors, std::string(ScoreFile.readMessage) + "\n" + ScoreFile.savedMessage + "\n");
+    const std::string log = ReadWholeFile(root + "Files/Debug.txt");
+    EXPECT_TRUE(HoldsInOrder(log, {std::string(ScoreFile.readLine) + "\r\n", std::string(ScoreFile.keptLine) + "\r\n"}))
+        << log;
+    EXPECT_EQ(ReadWholeFile(scores), ScoreBytes(true));
+    EXPECT_EQ(st.st_ino, scoresBefore.st_ino);
+    ASSERT_EQ(lstat(marker.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, markerBefore.st_ino) << "the marker was made again";
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(NamesIn(kept), (std::set<std::string>{"crash.dat", "nuscores.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GameFolderLinkOfAPlayer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ToTheirOwnFolder" : "ToRootsFolder";
+                         });
+
+// Root's run saves the score file that the player keeps in a folder of
+// their own through their own link. While the save is held between its walk
+// and its write, the player swaps that folder for a link to a folder of
+// root's alone that holds root's score file. The save goes on in the
+// folder it walked, which now has another name, and keeps the player's
+// file theirs; root's folder is left as it was.
+TEST_F(SaveRights, AFolderSwappedDuringASaveDoesNotMoveIt) {
+    ASSERT_TRUE(GiveTree(root, ThePlayer));
+    const std::string mine = root + "mine", walked = root + "mine.walked", vault = root + "vault";
+    ASSERT_TRUE(CreateDir(mine));
+    ASSERT_TRUE(CreateDir(vault));
+    ASSERT_TRUE(WriteFileAtomic(mine + "/nuscores.dat", ScoreBytes(true)));
+    ASSERT_TRUE(WriteFileAtomic(vault + "/nuscores.dat", "root's scores"));
+    for (const std::string& made : {mine, mine + "/nuscores.dat"})
+        ASSERT_EQ(chown(made.c_str(), ThePlayer.uid, ThePlayer.gid), 0) << made;
+    for (const std::string& made : {mine, vault})
+        ASSERT_EQ(chmod(made.c_str(), 0700), 0) << made;
+    for (const std::string& made : {mine + "/nuscores.dat", vault + "/nuscores.dat"})
+        ASSERT_EQ(chmod(made.c_str(), 0600), 0) << made;
+    const std::vector<Hop> links = {{"Files/088/nuscores.dat", "@mine/nuscores.dat", &ThePlayer}};
+    const std::vector<std::string> texts = MakeLinks(links);
+    if (HasFailure()) return;
+
+    const Held held = HoldSave(StartUp, [] { SaveScores(); }, [&] {
+        if (rename(mine.c_str(), walked.c_str()) == 0 && symlink(vault.c_str(), mine.c_str()) == 0)
+            lchown(mine.c_str(), ThePlayer.uid, ThePlayer.gid);
+    });
+    if (held == Held::Unsupported) GTEST_SKIP() << "no way to hold a save here";
+    ASSERT_EQ(held, Held::AndWentOn);
+    ASSERT_EQ(LinkTextOf(mine), vault) << "the swap was not made";
+    ExpectLinksAsMade(links, texts);
+    struct stat st {};
+    EXPECT_EQ(ReadWholeFile(vault + "/nuscores.dat"), "root's scores");
+    ASSERT_EQ(lstat((vault + "/nuscores.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(NamesIn(vault), std::set<std::string>{"nuscores.dat"});
+    EXPECT_EQ(ReadWholeFile(walked + "/nuscores.dat"), ScoreBytes(false));
+    ASSERT_EQ(lstat((walked + "/nuscores.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ThePlayer.uid);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(NamesIn(walked), std::set<std::string>{"nuscores.dat"});
+}
+
+// One entry of an access list: its kind, what it allows (4 read, 2 write,
+// 1 search) and whom it names.
+struct Entry {
+    uint16_t tag;
+    uint16_t allows;
+    uint32_t who;
+};
+
+const uint16_t OwnerEntry = 0x01, UserEntry = 0x02, GroupEntry = 0x04, MaskEntry = 0x10, OthersEntry = 0x20;
+const uint32_t NoOne = 0xffffffff;
+
+// An access list as the kernel keeps it in a file's attribute: version 2,
+// then each entry, every number little-endian.
+std::string AccessList(const std::vector<Entry>& entries) {
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; i++) bytes += char((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const Entry& e : entries) {
+        put(e.tag, 2);
+        put(e.allows, 2);
+        put(e.who, 4);
+    }
+    return bytes;
+}
+
+const char AccessListAttribute[] = "system.posix_acl_access";
+
+// The access list of a file, "" for none.
+std::string AccessListOfFile(const std::string& path) {
+    char buf[512];
+    ssize_t n = getxattr(path.c_str(), AccessListAttribute, buf, sizeof buf);
+    return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
+
+class AccessListedFile : public SaveRights, public ::testing::WithParamInterface<const SavedFile*> {};
+
+// Root's settings or score file in the player's folder, 0644, with an
+// access list that lets the player write it and another player read it:
+// the player's save goes through, and the new file keeps that list, so the
+// other player keeps their access and the group its read-only bits. The
+// file becomes the player's, who may not give it to root.
+TEST_P(AccessListedFile, KeepsItsListWhenSaved) {
+    const bool scores = GetParam() == &ScoreFile;
+    const std::string file = root + GetParam()->file;
+    ASSERT_TRUE(WriteFileAtomic(file, scores ? ScoreBytes(true) : SettingsBytes));
+    ASSERT_TRUE(GiveTree(root, ThePlayer));
+    ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    const std::string list = AccessList({{OwnerEntry, 6, NoOne},
+                                         {UserEntry, 6, ThePlayer.uid},
+                                         {UserEntry, 4, AnotherPlayer.uid},
+                                         {GroupEntry, 4, NoOne},
+                                         {MaskEntry, 6, NoOne},
+                                         {OthersEntry, 4, NoOne}});
+    if (setxattr(file.c_str(), AccessListAttribute, list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "no access lists on this file system";
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBy(&ThePlayer, [&] { return ReadIt(scores); }), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string saved = ReadWholeFile(file);
+    if (scores) {
+        EXPECT_EQ(saved, ScoreBytes(false));
+    } else {
+        EXPECT_EQ(saved.rfind("[Graphics]\r\n", 0), 0u) << saved;
+    }
+    EXPECT_EQ(AccessListOfFile(file), list);
+    struct stat st {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ThePlayer.uid);
+    // The owner's entry, the mask in the group's place, the others' entry.
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(HiddenBelow(root), std::vector<std::string>{}) << "a temporary was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AccessListedFile, ::testing::Values(&SettingsFile, &ScoreFile),
+                         [](const ::testing::TestParamInfo<const SavedFile*>& info) {
+                             return std::string(info.param->label);
+                         });
 
 }  // namespace

@@ -1,0 +1,430 @@
+// writes.cpp - every file the game writes, empties or deletes: the saves
+// (written through a temporary and renamed), the log, the crash marker,
+// screenshots and the temporaries a cut-off save leaves.
+//
+// Each such file is reached by one walk from the root, a name at a time,
+// each folder held open as it is reached. A link met on the way, a folder's
+// or the file's own, is followed only when it belongs to the account
+// running, to root, or to the owner of what it leads to: otherwise one
+// account's link could have another account's run write where the link's
+// maker may not. (The kernel keeps that rule only in shared sticky
+// folders.) Every later step happens inside the folder the walk reached,
+// never by its path again, so a name or a folder swapped for a link after
+// the walk cannot move the write elsewhere.
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <utility>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+// A file descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// How many links one walk follows before it takes them for a loop, as the
+// kernel does.
+const int MaxLinkHops = 40;
+
+// Where a walk left a file: the folder it is in, held open, and its name
+// there ("" when the path names the folder itself). No link stands at the
+// name when the walk ends: it has followed any that did.
+struct Place {
+    Fd folder;
+    std::string name;
+};
+
+enum class Reach {
+    Ok,        // the place is reached (the file itself need not be there)
+    Missing,   // a folder on the way is not there
+    Refused,   // a link that may not be followed, a loop, or no way through
+};
+
+// The text of the link name in folder; false when it cannot be read.
+bool LinkTextAt(int folder, const std::string& name, std::string& text) {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlinkat(folder, name.c_str(), buf, sizeof buf);
+    if (n <= 0 || size_t(n) >= sizeof buf) return false;
+    text.assign(buf, size_t(n));
+    return true;
+}
+
+// One walk: the links it has followed count towards the loop limit.
+class Walk {
+public:
+    // Walks path from the folder from (from the root when path starts with
+    // '/'). A path ending in '/', "." or ".." names a folder.
+    Reach To(int from, const std::string& path, Place& out) {
+        std::vector<std::string> names;
+        bool folderOnly = true;
+        for (size_t at = 0; at <= path.size();) {
+            size_t end = std::min(path.find('/', at), path.size());
+            std::string name = path.substr(at, end - at);
+            folderOnly = name.empty() || name == "." || name == "..";
+            if (!name.empty() && name != ".") names.push_back(name);
+            at = end + 1;
+        }
+        Fd here(::openat(path.starts_with('/') ? AT_FDCWD : from, path.starts_with('/') ? "/" : ".",
+                         O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!here) return Reach::Refused;
+        const size_t steps = folderOnly ? names.size() : names.size() - 1;
+        for (size_t i = 0; i < steps; i++) {
+            Reach r = Enter(here, names[i]);
+            if (r != Reach::Ok) return r;
+        }
+        out.folder = std::move(here);
+        out.name = folderOnly ? "" : names.back();
+        struct stat st;
+        if (out.name.empty() || ::fstatat(out.folder.get(), out.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(st.st_mode))
+            return Reach::Ok;
+        Place end;
+        Reach r = Follow(out.folder.get(), out.name, st.st_uid, false, end);
+        if (r == Reach::Ok) out = std::move(end);
+        return r;
+    }
+
+private:
+    int hops_ = 0;
+
+    // One step from the folder here into its folder name, past a link there.
+    Reach Enter(Fd& here, const std::string& name) {
+        if (name == "..") {
+            Fd up(::openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!up) return Reach::Refused;
+            here = std::move(up);
+            return Reach::Ok;
+        }
+        Fd next(::openat(here.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next) {
+            here = std::move(next);
+            return Reach::Ok;
+        }
+        struct stat st;
+        if (::fstatat(here.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Reach::Missing : Reach::Refused;
+        // A file on the way, as the kernel's "not a folder", is no folder
+        // there; a folder that would not open is no way through.
+        if (!S_ISLNK(st.st_mode)) return S_ISDIR(st.st_mode) ? Reach::Refused : Reach::Missing;
+        Place end;
+        Reach r = Follow(here.get(), name, st.st_uid, true, end);
+        if (r == Reach::Ok) here = std::move(end.folder);
+        return r;
+    }
+
+    // Where the link name in folder, made by owner, leads: a folder
+    // (asFolder), else a file's place. Followed only when its owner is the
+    // account running, root, or the owner of what it leads to (of the folder
+    // a file would be made in, where none is there yet). Where it leads
+    // nowhere, that counts as missing only for a link that needs no vouching.
+    Reach Follow(int folder, const std::string& name, uid_t owner, bool asFolder, Place& out) {
+        if (++hops_ > MaxLinkHops) return Reach::Refused;
+        std::string text;
+        if (!LinkTextAt(folder, name, text)) return Reach::Refused;
+        const bool trusted = owner == ::geteuid() || owner == 0;
+        const Reach nowhere = trusted ? Reach::Missing : Reach::Refused;
+        Place end;
+        Reach r = To(folder, text, end);
+        if (r != Reach::Ok) return r == Reach::Missing ? nowhere : r;
+        if (asFolder && !end.name.empty()) {
+            Fd inside(::openat(end.folder.get(), end.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inside) return errno == ENOENT || errno == ENOTDIR ? nowhere : Reach::Refused;
+            end.folder = std::move(inside);
+            end.name.clear();
+        }
+        struct stat st;
+        bool found = end.name.empty() ? ::fstat(end.folder.get(), &st) == 0
+                                      : ::fstatat(end.folder.get(), end.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!found && !end.name.empty() && errno == ENOENT) found = ::fstat(end.folder.get(), &st) == 0;
+        if (!found || !(trusted || owner == st.st_uid)) return Reach::Refused;
+        out = std::move(end);
+        return Reach::Ok;
+    }
+};
+
+// The place of the file at path (relative to the current folder), walked
+// from the root.
+Reach WalkTo(const std::string& path, Place& out) { return Walk().To(AT_FDCWD, ResolvePath(path), out); }
+
+// How many letters and digits end a temporary's name.
+const size_t TempRandomLength = 6;
+
+// The one definition of a save's temporary beside the file it replaces:
+// "." + name + ".zezoz-save-" and six letters or digits. The mark before
+// the random part is what no player picks by chance for a copy of their
+// own (".Setup.ini.backup" has six letters too). The writer fills in this
+// template and the start-up clean-up matches names against it, so whatever
+// the writer leaves behind is what the clean-up removes.
+std::string TempTemplate(const std::string& name) {
+    return "." + name + ".zezoz-save-" + std::string(TempRandomLength, 'X');
+}
+
+// Whether a folder entry is a temporary that a save made, and of which file:
+// the name that, put through TempTemplate, gives the entry's shape.
+bool SavedNameOf(const std::string& entry, std::string& saved) {
+    const size_t around = TempTemplate("").size();   // what the template adds to a name
+    if (entry.size() < around + 1 || entry[0] != '.') return false;
+    saved = entry.substr(1, entry.size() - around);
+    std::string tmpl = TempTemplate(saved);
+    size_t fixed = tmpl.size() - TempRandomLength;
+    if (entry.size() != tmpl.size() || entry.compare(0, fixed, tmpl, 0, fixed) != 0) return false;
+    for (size_t i = fixed; i < entry.size(); i++) {
+        char c = entry[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+// A new temporary for name, made in the folder itself (mkostemp would take
+// a path); tmp gets its name.
+Fd MakeTemporary(int folder, const std::string& name, std::string& tmp) {
+    static const char Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        tmp = TempTemplate(name);
+        for (size_t i = tmp.size() - TempRandomLength; i < tmp.size(); i++) tmp[i] = Chars[random() % (sizeof Chars - 1)];
+        Fd fd(::openat(folder, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd || errno != EEXIST) return fd;
+    }
+    return Fd();
+}
+
+// Where a file's access list is kept.
+const char AccessListAttribute[] = "system.posix_acl_access";
+
+// The access list of the file held by a path-only descriptor, "" for none.
+// Attribute calls take no such descriptor, but its /proc entry names that
+// very file.
+std::string AccessListOf(int held) {
+    const std::string at = "/proc/self/fd/" + std::to_string(held);
+    ssize_t n = ::getxattr(at.c_str(), AccessListAttribute, nullptr, 0);
+    if (n <= 0) return "";
+    std::string list(size_t(n), '\0');
+    n = ::getxattr(at.c_str(), AccessListAttribute, list.data(), list.size());
+    if (n <= 0) return "";
+    list.resize(size_t(n));
+    return list;
+}
+
+// Gives the temporary fd the owner and group of the file it replaces, as far
+// as this account may: root both, a member of the file's group the group.
+// Where it may set neither, the new file is simply the saver's, as any new
+// file is. The mode is set after this: a change of owner clears set-id bits.
+void TakeOwnerOf(int fd, const struct stat& old) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid)) return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid) ::fchown(fd, uid_t(-1), old.st_gid);
+}
+
+// Deletes the temporaries of cut-off saves in the folder for the saved
+// names that isSaved accepts; how many went. Folders and links stay.
+int RemoveLeftoversIn(int folder, const std::function<bool(const std::string&)>& isSaved) {
+    Fd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing) return 0;
+    std::vector<std::string> stale;
+    if (DIR* d = ::fdopendir(listing.get())) {
+        listing.release();
+        while (struct dirent* e = ::readdir(d)) {
+            std::string saved;
+            if (SavedNameOf(e->d_name, saved) && isSaved(saved)) stale.push_back(e->d_name);
+        }
+        ::closedir(d);
+    }
+    int removed = 0;
+    for (const std::string& tmp : stale) {
+        struct stat st;
+        if (::fstatat(folder, tmp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ::unlinkat(folder, tmp.c_str(), 0) == 0)
+            removed++;
+    }
+    return removed;
+}
+
+std::map<int, FILE*> g_writers;
+int g_nextWriter = 1;
+
+}  // namespace
+
+}  // namespace platform
+
+using namespace platform;
+
+//----------------------------------------------------------------------------
+// Saved files
+//----------------------------------------------------------------------------
+
+// A saved file is read where its save would write it, and not at all where
+// a link on the way is one that the walk refuses to follow.
+int ReadSavedFile(const std::string& path, std::string& out) {
+    out.clear();
+    Place at;
+    Reach reach = WalkTo(path, at);
+    if (reach == Reach::Missing) return READ_MISSING;
+    if (reach != Reach::Ok || at.name.empty()) return READ_FAILED;
+    // Opening a pipe or a device could block or read forever, and a save
+    // must not replace one: anything but a regular file is there but not
+    // readable.
+    struct stat st;
+    if (::fstatat(at.folder.get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? READ_MISSING : READ_FAILED;
+    if (!S_ISREG(st.st_mode)) return READ_FAILED;
+    Fd fd(::openat(at.folder.get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return errno == ENOENT ? READ_MISSING : READ_FAILED;
+    return ReadOpenFile(fd.get(), out);
+}
+
+// Temporary file beside the file saved, fsync, rename over it, then fsync
+// its folder, all inside the folder the walk reached. A link stays a link:
+// the file it names is written, where the walk may follow it. Anything
+// there that is no regular file, or that this account may not write, is
+// not replaced, and any failure leaves the old file as it was. The new file
+// keeps the old one's owner, group, access list and mode, set after the
+// bytes are written, since a write by anyone but root clears set-id bits.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
+    Place at;
+    if (WalkTo(path, at) != Reach::Ok || at.name.empty()) return false;
+    // The old file is held as it is now, so that what the new one takes from
+    // it is its own. Only a regular file is replaced, and lends its mode,
+    // owner and group: a FIFO or a device would lend its own. Otherwise the
+    // usual mode for new files, or the owner's alone for a file that holds a
+    // secret.
+    Fd old(::openat(at.folder.get(), at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    mode_t mode;
+    std::string accessList;
+    if (old) {
+        if (::fstat(old.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        // The folder lets us replace the file, but writing it in place would
+        // need the file itself to be writable: a file its owner made
+        // read-only, or another account's, stays as it is.
+        if (::faccessat(old.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0) return false;
+        mode = st.st_mode & 07777;
+        accessList = AccessListOf(old.get());
+    } else if (errno == ENOENT) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = (ownerOnly ? 0600 : 0666) & ~mask;
+    } else {
+        return false;
+    }
+    // Opened for reading where the account may, so that it can be synced.
+    Fd readable(::openat(at.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int folder = readable ? readable.get() : at.folder.get();
+    std::string tmp;
+    Fd fd = MakeTemporary(folder, at.name, tmp);
+    if (!fd) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += size_t(n);
+    }
+    if (ok && old) {
+        TakeOwnerOf(fd.get(), st);
+        // Where the file system or the account cannot set it, the file is
+        // saved without it, as before.
+        if (!accessList.empty())
+            ::fsetxattr(fd.get(), AccessListAttribute, accessList.data(), accessList.size(), 0);
+    }
+    ok = ok && ::fchmod(fd.get(), mode) == 0;
+    ok = ok && ::fsync(fd.get()) == 0;
+    ok = (::close(fd.release()) == 0) && ok;
+    ok = ok && ::renameat(folder, tmp.c_str(), folder, at.name.c_str()) == 0;
+    if (!ok) {
+        ::unlinkat(folder, tmp.c_str(), 0);
+        return false;
+    }
+    if (readable) ::fsync(readable.get());
+    return true;
+}
+
+// Only a regular file goes; a link's own file, where the walk may follow
+// the link, rather than the link.
+bool DeleteFile(const std::string& path) {
+    Place at;
+    struct stat st;
+    return WalkTo(path, at) == Reach::Ok && !at.name.empty() &&
+           ::fstatat(at.folder.get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           ::unlinkat(at.folder.get(), at.name.c_str(), 0) == 0;
+}
+
+int RemoveSaveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isSaved) {
+    Place at;
+    std::string dir = ResolvePath(folder);
+    if (dir.back() != '/') dir += '/';
+    return WalkTo(dir, at) == Reach::Ok ? RemoveLeftoversIn(at.folder.get(), isSaved) : 0;
+}
+
+int RemoveSaveLeftoversOf(const std::string& path) {
+    Place at;
+    if (WalkTo(path, at) != Reach::Ok || at.name.empty()) return 0;
+    return RemoveLeftoversIn(at.folder.get(), [&](const std::string& saved) { return saved == at.name; });
+}
+
+//----------------------------------------------------------------------------
+// Line writer
+//----------------------------------------------------------------------------
+
+// Emptied and written in place, as the account running may.
+int OpenLineWriter(const std::string& path) {
+    Place at;
+    if (WalkTo(path, at) != Reach::Ok || at.name.empty()) return 0;
+    int fd = ::openat(at.folder.get(), at.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                      0666);
+    if (fd < 0) return 0;
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return 0;
+    }
+    int h = g_nextWriter++;
+    g_writers[h] = f;
+    return h;
+}
+
+void WriteLine(int writer, const std::string& line) {
+    auto it = g_writers.find(writer);
+    if (it == g_writers.end()) return;
+    std::fwrite(line.data(), 1, line.size(), it->second);
+    std::fwrite("\r\n", 1, 2, it->second);
+    std::fflush(it->second);
+}
+
+void CloseLineWriter(int writer) {
+    auto it = g_writers.find(writer);
+    if (it == g_writers.end()) return;
+    std::fclose(it->second);
+    g_writers.erase(it);
+}
