@@ -131,7 +131,7 @@ TEST_F(ProgramBody, StartUpKeepsWhatNoSaveMade) {
         "Files/.Setup.ini.zezoz-save-bak",                                        // not six characters
         "Files/.Setup.ini.zezoz-save-Ab3dE9x",                                    // seven
         "Files/Setup.ini.zezoz-save-Ab3dE9",                                      // not hidden
-        "Files/.Setup.ini.zezoz-save-Ab-dE9",                                     // a character mkostemp never writes
+        "Files/.Setup.ini.zezoz-save-Ab-dE9",                                     // a character the writer never writes
         "Files/.Setup.ini.zezoz-Ab3dE9",                                          // not the whole mark
         "Files/088/.Setup.ini.zezoz-save-Ab3dE9",     // the settings file lives in Files/ only
         "Files/.nuscores.dat.zezoz-save-x1Y2z3",      // the score file lives in the game folder only
