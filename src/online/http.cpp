@@ -79,7 +79,7 @@ Thttp::~Thttp() { Close(); }
 int Thttp::Open(const std::string& toHost, int close) {
     if (OnlineActionLeftMs() <= 0) return 0;
     const int64_t start = NetClock();
-    int s = TcpOpen(toHost, Port, std::min(HttpConnectTimeoutMs, OnlineActionLeftMs()));
+    int s = TcpOpen(toHost, Port, start + std::min(HttpConnectTimeoutMs, OnlineActionLeftMs()));
     Spend(start);
     if (s == 0) return 0;
     host = toHost;
