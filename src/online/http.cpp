@@ -6,10 +6,13 @@
 // the reply; any of them makes the request a failed connection.
 //
 // The requests of one player action (a login with the refresh it starts, or
-// a refresh with its upload) share one budget of blocked time, so no action
-// freezes the window for longer than it; each limit is cut to what is left,
-// and a request that finds nothing left is not made. Time here is the
-// platform's real network clock, never the game clock that tests fake.
+// a refresh with its upload) share one budget, so no action freezes the
+// window for longer than it. The budget runs out at a fixed end, set when
+// the action's first request begins: every moment from there on is spent,
+// the pauses between and inside requests as well as the waits, so no time
+// slips through uncharged. Each limit is cut to that end, and a request that
+// finds it passed is not made. Time here is the platform's real network
+// clock, never the game clock that tests fake.
 #include <algorithm>
 #include <string>
 
@@ -23,10 +26,19 @@ int HttpActionBudgetMs = 5000;
 
 namespace {
 
-int64_t g_actionSpentMs = 0;    // time the requests of this action have blocked
+bool g_actionStarted = false;   // the action's first request has begun
+int64_t g_actionEnd = 0;        // a NetClock reading: where its budget runs out
 
-// Charges the time since a NetClock reading to the action.
-void Spend(int64_t since) { g_actionSpentMs += std::max<int64_t>(0, NetClock() - since); }
+// The end of the action's budget, set by its first request: a click that
+// begins an action sends its request a frame later, or not at all, and that
+// wait holds nothing.
+int64_t ActionEnd() {
+    if (!g_actionStarted) {
+        g_actionEnd = NetClock() + HttpActionBudgetMs;
+        g_actionStarted = true;
+    }
+    return g_actionEnd;
+}
 
 const char* const HexDigits = "0123456789ABCDEF";
 
@@ -65,27 +77,29 @@ std::string ReplyLines(const std::string& bytes) {
 }  // namespace
 
 // The next requests share a fresh budget.
-void BeginOnlineAction() { g_actionSpentMs = 0; }
+void BeginOnlineAction() { g_actionStarted = false; }
 
 // What is left of the action's budget, in milliseconds.
-int OnlineActionLeftMs() { return int(std::max<int64_t>(0, HttpActionBudgetMs - g_actionSpentMs)); }
+int OnlineActionLeftMs() {
+    if (!g_actionStarted) return std::max(0, HttpActionBudgetMs);
+    return int(std::max<int64_t>(0, g_actionEnd - NetClock()));
+}
 
 // Leaves no socket behind when a caller forgets Close.
 Thttp::~Thttp() { Close(); }
 
 // Connects within the connect timeout and starts the exchange's deadline,
-// both cut to what is left of the action's budget; with nothing left it
-// does not try.
+// both cut to the end of the action's budget; with nothing left it does not
+// try.
 int Thttp::Open(const std::string& toHost, int close) {
+    const int64_t end = ActionEnd();
     if (OnlineActionLeftMs() <= 0) return 0;
-    const int64_t start = NetClock();
-    int s = TcpOpen(toHost, Port, std::min(HttpConnectTimeoutMs, OnlineActionLeftMs()));
-    Spend(start);
+    int s = TcpOpen(toHost, Port, std::min(NetClock() + HttpConnectTimeoutMs, end));
     if (s == 0) return 0;
     host = toHost;
     stream = s;
     autoClose = close;
-    deadline = NetClock() + std::min(HttpExchangeMs, OnlineActionLeftMs());
+    deadline = std::min(NetClock() + HttpExchangeMs, end);
     return 1;
 }
 
@@ -93,10 +107,8 @@ int Thttp::Open(const std::string& toHost, int close) {
 // and also when the service closed without a byte.
 std::string Thttp::Exchange(const std::string& request) {
     std::string bytes;
-    const int64_t start = NetClock();
     bool whole = stream != 0 && TcpWrite(stream, request, deadline) &&
                  TcpReadAll(stream, bytes, deadline, HttpMaxReplyBytes);
-    if (stream != 0) Spend(start);
     if (autoClose != 0) Close();
     replied = whole && !bytes.empty() ? 1 : 0;
     return whole ? ReplyLines(bytes) : "";

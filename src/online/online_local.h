@@ -52,9 +52,10 @@ private:
 extern int HttpConnectTimeoutMs;        // name lookup and connect (4 s)
 extern int HttpExchangeMs;              // from Open to the reply's last byte (10 s)
 extern size_t HttpMaxReplyBytes;        // a longer reply is refused (256 KB)
-// Blocked time one player action may take in all: a login with the refresh
-// that follows it, or a refresh with its upload (5 s). Every Open and
-// exchange is charged to the action begun last.
+// Time one player action may take in all: a login with the refresh that
+// follows it, or a refresh with its upload (5 s). It runs from the first
+// request's Open on, pauses between requests included, and every Open and
+// exchange counts against the action begun last.
 extern int HttpActionBudgetMs;
 void BeginOnlineAction();               // the next requests share a fresh budget
 int OnlineActionLeftMs();

@@ -38,8 +38,11 @@ using Clock = std::chrono::steady_clock;
 // How long one wait may last before the window's events are pumped.
 constexpr int PumpSliceMs = 50;
 
+// Whole milliseconds until the end, rounded up: a wait that finds none left
+// has really reached its end, so a NetClock reading after a timed-out wait
+// is never short of the deadline it was given.
 int MsLeft(Clock::time_point end) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     return left < 0 ? 0 : int(std::min<long long>(left, 1 << 30));
 }
 
@@ -135,7 +138,9 @@ int Socket(int stream) {
 
 using namespace platform;
 
-int TcpOpen(const std::string& host, int port, int connectTimeoutMs) {
+// Gives up at the deadline, not a timeout from now, so a caller whose own
+// time runs out then never has a connection opened after it.
+int TcpOpen(const std::string& host, int port, int64_t deadline) {
     std::string h = host;
     auto r = g_redirects.find(host);
     if (r != g_redirects.end()) {
@@ -143,7 +148,7 @@ int TcpOpen(const std::string& host, int port, int connectTimeoutMs) {
         port = r->second.port;
     }
     if (h.empty() || port <= 0 || port > 65535) return 0;
-    auto end = Clock::now() + std::chrono::milliseconds(std::max(0, connectTimeoutMs));
+    auto end = NetPoint(deadline);
     addrinfo* list = Resolve(h, port, end);
     if (!list) return 0;
     int fd = -1;
@@ -161,12 +166,14 @@ int64_t NetClock() {
 }
 
 // Sends everything before the deadline; MSG_NOSIGNAL keeps a closed peer
-// from raising SIGPIPE.
+// from raising SIGPIPE. The socket would take a first chunk at once, so the
+// deadline is looked at before every send, not only when a send must wait.
 bool TcpWrite(int stream, const std::string& bytes, int64_t deadline) {
     int fd = Socket(stream);
     if (fd < 0) return false;
     auto end = NetPoint(deadline);
     for (size_t at = 0; at < bytes.size();) {
+        if (MsLeft(end) <= 0) return false;
         ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
         if (n > 0) {
             at += size_t(n);

@@ -320,12 +320,14 @@ void CloseLineWriter(int writer);
 // time a request took are readings of this clock.
 int64_t NetClock();
 // Every wait below pumps the window's events (PumpWindowEvents) a few times
-// a second, so a request that holds the frame does not look like a hang.
-// Opens a TCP stream; 0 on failure (unknown host, refused, timed out). The
-// timeout covers the name lookup too; names under .invalid fail at once.
-int TcpOpen(const std::string& host, int port, int connectTimeoutMs);
-// Sends everything before the deadline (a NetClock reading); never raises
-// SIGPIPE.
+// a second, so a request that holds the frame does not look like a hang, and
+// a wait that times out returns only once its deadline has passed.
+// Opens a TCP stream before the deadline (a NetClock reading); 0 on failure
+// (unknown host, refused, timed out). The deadline covers the name lookup
+// too; names under .invalid fail at once.
+int TcpOpen(const std::string& host, int port, int64_t deadline);
+// Sends everything before the deadline (a NetClock reading), and nothing
+// once it has passed; never raises SIGPIPE.
 bool TcpWrite(int stream, const std::string& bytes, int64_t deadline);
 // Reads what is there until the peer closes, the deadline (a NetClock
 // reading) passes or more than maxBytes arrive. True only when the peer

@@ -3,6 +3,7 @@
 // peer into a failed connection.
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "online_fixture.h"
 
@@ -163,4 +164,52 @@ TEST_F(HttpTest, APeerThatHangsUpDoesNotEndTheProgram) {
     std::string big(4 << 20, 'v');
     EXPECT_EQ(http.Post("f", {"v"}, {big}), "");
     http.Close();
+}
+
+// An action's budget is spent by all the time from its first request on:
+// the pause between connecting and sending, the pause between requests, and
+// the whole of a wait that ran into the action's end. Once it is spent the
+// next request of the action opens no connection.
+TEST_F(HttpTest, AnActionWhoseBudgetRanOutOpensNoFurtherConnection) {
+    using std::chrono::milliseconds;
+    const int budgetMs = 1000;      // ample for a loopback reply on a loaded machine
+    struct Case {
+        const char* what;
+        bool hangs;             // the first request runs into the action's end
+        int beforeMs, afterMs;  // pauses before its request and after it
+    } cases[] = {
+        {"ran to its end", true, 0, 0},
+        {"paused before its request", true, 100, 0},
+        {"paused after its request", true, 0, 20},
+        {"answered, then paused past the budget", false, 0, budgetMs + 50},
+    };
+    for (const Case& c : cases) {
+        HttpExchangeMs = 10000;     // the action's end is the limit that counts
+        HttpActionBudgetMs = budgetMs;
+        FakeService& s = Serve([&](const std::string&) { return FakeReply{Ok("x"), c.hangs}; });
+        BeginOnlineAction();
+        Thttp first;
+        ASSERT_EQ(first.Open(ScoreServiceHost, 0), 1) << c.what;
+        std::this_thread::sleep_for(milliseconds(c.beforeMs));
+        EXPECT_EQ(first.Get("a").empty(), c.hangs) << c.what;
+        first.Close();
+        std::this_thread::sleep_for(milliseconds(c.afterMs));
+        EXPECT_EQ(OnlineActionLeftMs(), 0) << c.what;
+        Thttp next;
+        EXPECT_EQ(next.Open(ScoreServiceHost, 0), 0) << c.what;
+        next.Close();
+        s.Stop();
+        EXPECT_EQ(s.Requests().size(), 1u) << c.what;
+        service.reset();
+    }
+}
+
+// The budget starts with the action's first request, not with the click that
+// begins it: a refresh clicked in one frame sends its request in the next.
+TEST_F(HttpTest, AnActionSpendsNothingBeforeItsFirstRequest) {
+    HttpActionBudgetMs = 1000;
+    Serve(Always(Ok("x")));
+    BeginOnlineAction();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(GetOnce("a"), "HTTP/1.0 200 OK\nContent-Type: text/plain\n\nx");
 }
