@@ -18,6 +18,7 @@ protected:
         HttpConnectTimeoutMs = 1000;
         HttpExchangeMs = 1500;
         HttpActionBudgetMs = 5000;
+        HttpMaxReplyBytes = 256 * 1024;
         BeginOnlineAction();
         LoggedIn = LoginFailed = LastFocus = RefreshState = UploadsSent = LoginLatch = 0;
         LoginUnreached = ServiceUnreached = 0;

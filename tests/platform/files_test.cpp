@@ -318,7 +318,7 @@ TEST(AtomicWrite, ALoopOfLinksIsNoWayThrough) {
     ASSERT_EQ(symlink("two", (dir / "one").c_str()), 0);
     ASSERT_EQ(symlink("one", (dir / "two").c_str()), 0);
     ASSERT_EQ(symlink("ring/x", (dir / "ring").c_str()), 0);
-    for (const std::string path : {dir / "one", dir / "ring/x/Setup.ini"}) {
+    for (const std::string& path : {dir / "one", dir / "ring/x/Setup.ini"}) {
         std::string out = "stale";
         EXPECT_EQ(ReadSavedFile(path, out), READ_FAILED) << path;
         EXPECT_EQ(out, "");
