@@ -112,18 +112,6 @@ int FileType(const std::string& path) {
     return S_ISREG(st.st_mode) ? FILETYPE_FILE : FILETYPE_NONE;
 }
 
-// Creates the folder and any missing parents; true when it exists after.
-bool CreateDir(const std::string& path) {
-    std::string p = ResolvePath(path);
-    for (size_t i = 1; i <= p.size(); i++) {
-        if (i == p.size() || p[i] == '/') {
-            std::string part = p.substr(0, i);
-            if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-        }
-    }
-    return FileType(p) == FILETYPE_DIR;
-}
-
 // All of an open file, READ_OK, or READ_FAILED when it is no regular file
 // or a read fails.
 int platform::ReadOpenFile(int fd, std::string& out) {
@@ -151,9 +139,11 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
     out.clear();
     struct stat st;
     const std::string p = ResolvePath(path);
-    // Opening a pipe or a device could block or read forever.
+    // Opening a pipe or a device could block or read forever. What is put
+    // in the file's place after this look is opened without waiting, and
+    // read only if it is a regular file.
     if (!StatType(p, st) || !S_ISREG(st.st_mode)) return false;
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool read = ReadOpenFile(fd, out) == READ_OK;
     ::close(fd);

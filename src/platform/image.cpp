@@ -437,10 +437,10 @@ void KeepPresentedPictures(bool on) {
 
 int GrabPresentedImage(int x, int y, int w, int h) { return ImageOfGrab(GrabFrom(true, x, y, w, h), w, h); }
 
-bool SavePixmapPNG(const Pixmap& pm, const std::string& path) {
+bool SavePixmapPNG(const Pixmap& pm, const std::string& path, bool overwrite) {
     std::string bytes;
     if (!EncodePNG(pm, bytes)) return false;
-    return WriteFileAtomic(path, bytes);
+    return overwrite ? WriteFileAtomic(path, bytes) : WriteNewFile(path, bytes);
 }
 
 bool LoadPixmapPNG(const std::string& path, Pixmap& out) {

@@ -150,8 +150,9 @@ int GrabImage(int x, int y, int w, int h);
 // so that GrabPresentedImage can copy it after later frames went undrawn.
 void KeepPresentedPictures(bool on);
 int GrabPresentedImage(int x, int y, int w, int h);
-// Writes a PNG at compression level 9. False when nothing could be written.
-bool SavePixmapPNG(const Pixmap& pm, const std::string& path);
+// Writes a PNG at compression level 9. False when nothing could be written,
+// or, unless overwrite, when a file of that name is there.
+bool SavePixmapPNG(const Pixmap& pm, const std::string& path, bool overwrite = true);
 bool LoadPixmapPNG(const std::string& path, Pixmap& out);
 
 //----------------------------------------------------------------------------
@@ -257,15 +258,20 @@ bool ChangeDir(const std::string& path);        // relative or absolute
 std::string ResolvePath(const std::string& path);
 enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 int FileType(const std::string& path);
-bool CreateDir(const std::string& path);        // with missing parents
-// Every file the game writes, empties or deletes (below: the saves, their
-// leftovers, the log, DeleteFile) is reached by one walk from the root, a
-// name at a time with each folder held open; every step after it happens
-// inside the folder it reached. A link on the way, a folder's or the
-// file's own, is followed only when it belongs to the account running, to
-// root, or to the owner of what it leads to (of the folder a file would be
-// made in, where none is there yet); any other link, or a loop, stops the
-// walk: the file counts as there but not readable, and is not written.
+// Every file the game writes, empties or deletes, and every folder it makes
+// (below: the folders, the saves, their leftovers, the log, the marker,
+// DeleteFile) is reached by one walk from the root, a name at a time with
+// each folder held open; every step after it happens inside the folder it
+// reached. A link on the way, a folder's or the file's own, is followed
+// only when it belongs to the account running, to root, or to the owner of
+// what it leads to (of the folder a file would be made in, where none is
+// there yet; for a deletion, of the folder the file is in); its owner and
+// its text are read from the link itself, held open. Any other link, or a
+// loop, stops the walk: the file counts as there but not readable, and is
+// not written.
+// Makes the folder and any missing parents, each inside the folder before
+// it; true when the walk reaches it after.
+bool CreateDir(const std::string& path);
 // Deletes a regular file (the one a link names, not the link).
 bool DeleteFile(const std::string& path);
 // The whole file; false when it is not a readable file. Images, sounds and
@@ -293,9 +299,16 @@ private:
 // stays; anything there that is no regular file fails the write, and so
 // does a file that this account may not write itself. A file that exists
 // keeps its mode, access list, and owner and group as far as this account
-// may set them; a new one gets the usual mode, or with ownerOnly is
-// readable and writable by its owner alone (0600).
+// may set them; a new one gets what a plain create with 0666 (with
+// ownerOnly 0600: readable and writable by its owner alone) gets there,
+// through the umask or the folder's default access list.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
+// The same for a file that must be new: fails where anything stands at the
+// name, up to the rename itself.
+bool WriteNewFile(const std::string& path, const std::string& bytes);
+// An empty file, saved as above, but only where DeleteFile may delete it
+// again.
+bool MakeMarkerFile(const std::string& path);
 // Deletes, in a folder, the temporaries that saves left when they were cut
 // off before their rename ("." + name + ".zezoz-save-" + six letters or
 // digits, as the writer names them), for every saved name that isSaved
@@ -307,7 +320,8 @@ int RemoveSaveLeftoversOf(const std::string& path);
 std::string JoinLinesCRLF(const std::vector<std::string>& lines);
 
 // A file written line by line (the log): each line CR LF, flushed at once.
-int OpenLineWriter(const std::string& path);    // truncates; 0 on failure
+// Only a regular file is opened, never waiting; it is emptied first.
+int OpenLineWriter(const std::string& path);    // 0 on failure
 void WriteLine(int writer, const std::string& line);
 void CloseLineWriter(int writer);
 

@@ -165,7 +165,7 @@ int ChangeRes() {
     Debug("\tUsing OpenGL Driver");
     int depth = ChooseDepth();
     Debug("\tResolution : " + std::to_string(MyScrw) + "x" + std::to_string(MyScrh) + "," + std::to_string(depth));
-    WriteFileAtomic(GamePath + CrashMarker, "");
+    MakeMarkerFile(GamePath + CrashMarker);
     if (!OpenDisplay(MyScrw, MyScrh, depth, 60)) Debug("\tCould not open the display");
     ChooseVirtualResolution();
     LoadCommon(historySaved);

@@ -81,7 +81,9 @@ int SaveScreenshot() {
     CurrentDateTime(date, time);
     const std::string name = FreeScreenshotName(ScreenshotHead() + SFW(date + "_" + time + ")"));
     Debug("\tSaving Screenshot : " + name);
-    const bool saved = SavePixmapPNG(shot, name);
+    // The name was free when it was chosen; a file that has taken it since
+    // is not written over.
+    const bool saved = SavePixmapPNG(shot, name, false);
     Debug("\tSaved Screenshot " + std::to_string(saved ? 1 : 0));
     Debug("");
 

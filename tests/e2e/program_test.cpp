@@ -70,6 +70,27 @@ TEST_F(Program, AStopSignalSavesAndEndsAtOnce) {
     }
 }
 
+// A FIFO in the log's place (which anyone who may write Files/ can put
+// there) is no log: the game opens its window without waiting for a
+// reader, and a stop signal ends it as always, saving the settings. The
+// FIFO stays.
+TEST_F(Program, AFifoInTheLogsPlaceHoldsNothingUp) {
+    const fs::path log = dir / "Files" / "Debug.txt";
+    ASSERT_EQ(mkfifo(log.c_str(), 0666), 0);
+    ASSERT_GT(Launch(), 0);
+    bool shown = false;
+    for (auto end = std::chrono::steady_clock::now() + 120s; !shown && std::chrono::steady_clock::now() < end;) {
+        shown = Xdo(x.display, "search --name 'Zezoz Quorvane'");
+        if (!shown) std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(shown) << "no window: the start waits on the FIFO";
+    std::this_thread::sleep_for(3s);    // into the title
+    ASSERT_EQ(kill(game, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(10s), 0);
+    EXPECT_TRUE(fs::exists(dir / "Files" / "Setup.ini"));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(log)));
+}
+
 // With no display to open a window on, the program says so and fails
 // instead of running unseen.
 TEST_F(Program, WithoutADisplayItSaysSoAndFails) {

@@ -2,6 +2,7 @@
 // atomic writes that keep the old file on failure, and the log's line writer.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,6 +17,7 @@
 #include "support/cut_at_rename.h"
 #include "support/file_modes.h"
 #include "support/full_disk.h"
+#include "support/held_save.h"
 #include "support/lines_of.h"
 #include "support/other_account.h"
 #include "support/param_name.h"
@@ -392,6 +394,48 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](const std::string& p) { return IsLinkTo(p, "nuscores.dat.pipe") && IsKind(p + ".pipe", S_IFIFO); }}),
     PrintedName());
+
+// The same things in the log's place are no log: the writer does not open
+// them, with a reader waiting on the FIFO or without (then it would wait
+// for one), and writes nothing into them.
+TEST_P(NotARegularFile, IsNoLogAndIsLeftAsItWas) {
+    TempDir dir;
+    const std::string path = dir / "nuscores.dat";
+    ASSERT_TRUE(GetParam().make(path));
+    struct stat st {};
+    const bool fifo = stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    const int reader = fifo ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    EXPECT_EQ(OpenLineWriter(path), 0);
+    if (reader >= 0) {
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0) << "something was written into it";
+        close(reader);
+    }
+    EXPECT_TRUE(GetParam().stands(path));
+    EXPECT_EQ(HiddenBelow(dir.path()), std::vector<std::string>{});
+}
+
+// An image, sound or font is looked at before it is opened. A FIFO put in
+// its place in between is not waited on: the read fails at once.
+TEST(AssetRead, AFifoPutInItsPlaceAfterTheLookIsNotWaitedOn) {
+    TempDir dir;
+    const std::string path = dir / "001.wav";
+    WriteBytes(path, "RIFF");
+    const HeldRun run = HoldAt(
+        HeldCall::Open, [] {},
+        [&] {
+            alarm(10);    // a read that waits for a writer ends here
+            std::string bytes;
+            return ReadFileBytes(path, bytes) ? 3 : 0;
+        },
+        [&] {
+            if (unlink(path.c_str()) == 0) mkfifo(path.c_str(), 0644);
+        });
+    if (run.held == Held::Unsupported) GTEST_SKIP() << "no way to hold an open here";
+    ASSERT_EQ(run.held, Held::AndWentOn);
+    ASSERT_TRUE(IsKind(path, S_IFIFO)) << "the swap was not made";
+    EXPECT_EQ(run.answer, 0) << "-1: it waited on the FIFO until it was ended";
+}
 
 // The start-up clean-up takes what a cut-off save left and nothing a
 // player named: hidden copies whose names merely look like a temporary's,

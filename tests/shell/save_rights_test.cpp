@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/access_list.h"
 #include "support/game_saves.h"
 #include "support/held_save.h"
 #include "support/in_order.h"
@@ -410,6 +412,73 @@ INSTANTIATE_TEST_SUITE_P(Files, GameFolderLinkOfAPlayer, ::testing::Bool(),
                              return info.param ? "ToTheirOwnFolder" : "ToRootsFolder";
                          });
 
+// A player who may write the application folder has put a link of their
+// own in the place of Files/, to a folder of root's alone with no game
+// folder in it. Root's run makes no folder there, nor anything else, and
+// runs as with a folder it may not write: it says the settings and the
+// scores could not be read or saved, and ends well.
+TEST_F(SaveRights, NoFolderIsMadeThroughAPlayersLinkIntoRootsFolder) {
+    ASSERT_TRUE(GiveTree(root, ThePlayer));
+    const std::string vault = root + "vault";
+    ASSERT_TRUE(CreateDir(vault));
+    ASSERT_EQ(chmod(vault.c_str(), 0700), 0);
+    ASSERT_EQ(rename((root + "Files").c_str(), (root + "Files.old").c_str()), 0);
+    const std::vector<Hop> links = {{"Files", "@vault", &ThePlayer}};
+    const std::vector<std::string> texts = MakeLinks(links);
+    if (HasFailure()) return;
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBy(nullptr, [] { return StartedWithout(false) && StartedWithout(true); }), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ExpectLinksAsMade(links, texts);
+    EXPECT_EQ(NamesIn(vault), std::set<std::string>{}) << "something was made in root's folder";
+    EXPECT_TRUE(HoldsInOrder(errors, {"Settings could not be read\n", "Scores could not be read\n"})) << errors;
+}
+
+// The crash marker behind the player's own link, in root's run: where it
+// dangles into the player's own folder, the marker is made there and
+// deleted again, so a run that ends well leaves none; to the player's own
+// file in a folder of root's, which the player could not delete, the
+// marker is neither made nor deleted, and the file stays as it was.
+class MarkerLinkOfThePlayer : public SaveRights, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MarkerLinkOfThePlayer, LeavesNoMarkerAndNothingElseGone) {
+    const bool inTheirFolder = GetParam();
+    ASSERT_TRUE(GiveTree(root, ThePlayer));
+    const std::string kept = root + "kept/", marker = kept + "crash.dat";
+    ASSERT_TRUE(CreateDir(kept));
+    if (inTheirFolder) {
+        ASSERT_EQ(chown(kept.c_str(), ThePlayer.uid, ThePlayer.gid), 0);
+    } else {
+        ASSERT_TRUE(WriteFileAtomic(marker, "the player's file"));
+        ASSERT_EQ(chown(marker.c_str(), ThePlayer.uid, ThePlayer.gid), 0);
+    }
+    struct stat before {};
+    if (!inTheirFolder) {
+        ASSERT_EQ(lstat(marker.c_str(), &before), 0);
+    }
+    const std::vector<Hop> links = {{"Files/088/crash.dat", "@kept/crash.dat", &ThePlayer}};
+    const std::vector<std::string> texts = MakeLinks(links);
+    if (HasFailure()) return;
+
+    EXPECT_EQ(RunBy(nullptr, [] { return true; }), 0);
+    ExpectLinksAsMade(links, texts);
+    if (inTheirFolder) {
+        EXPECT_EQ(NamesIn(kept), std::set<std::string>{}) << "a marker was left";
+        return;
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(marker.c_str(), &st), 0) << "the player's file was deleted";
+    EXPECT_EQ(st.st_ino, before.st_ino) << "the marker was made there";
+    EXPECT_EQ(ReadWholeFile(marker), "the player's file");
+    EXPECT_EQ(NamesIn(kept), std::set<std::string>{"crash.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MarkerLinkOfThePlayer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DanglingIntoTheirOwnFolder" : "ToTheirOwnFileInRootsFolder";
+                         });
+
 // Root's run saves the score file that the player keeps in a folder of
 // their own through their own link. While the save is held between its walk
 // and its write, the player swaps that folder for a link to a folder of
@@ -453,41 +522,119 @@ TEST_F(SaveRights, AFolderSwappedDuringASaveDoesNotMoveIt) {
     EXPECT_EQ(NamesIn(walked), std::set<std::string>{"nuscores.dat"});
 }
 
-// One entry of an access list: its kind, what it allows (4 read, 2 write,
-// 1 search) and whom it names.
-struct Entry {
-    uint16_t tag;
-    uint16_t allows;
-    uint32_t who;
+// What a walk does once it has reached its file, each as the program does it.
+enum class Act { Read, Save, Log, Delete };
+
+// A link of root's that a walk holds while the player renames their own
+// link over it: the file's own link, or the link in the place of Files/.
+struct Swapped {
+    const char* label;
+    Act act;
+    bool folderLink;
 };
 
-const uint16_t OwnerEntry = 0x01, UserEntry = 0x02, GroupEntry = 0x04, MaskEntry = 0x10, OthersEntry = 0x20;
-const uint32_t NoOne = 0xffffffff;
+void PrintTo(const Swapped& s, std::ostream* os) { *os << s.label; }
 
-// An access list as the kernel keeps it in a file's attribute: version 2,
-// then each entry, every number little-endian.
-std::string AccessList(const std::vector<Entry>& entries) {
-    std::string bytes;
-    auto put = [&bytes](uint32_t value, int size) {
-        for (int i = 0; i < size; i++) bytes += char((value >> (8 * i)) & 0xff);
-    };
-    put(2, 4);
-    for (const Entry& e : entries) {
-        put(e.tag, 2);
-        put(e.allows, 2);
-        put(e.who, 4);
+class LinkSwappedAsItIsRead : public SaveRights, public ::testing::WithParamInterface<Swapped> {};
+
+// The player's application folder holds root's own link (as root may make
+// one to share a file) to root's copy of a Files/ tree in "shared/". While
+// root's run holds that link in its walk and is about to read its text,
+// the player renames their own link over it, into "vault/", a folder of
+// root's alone holding root's files of the same names. The walk goes on
+// along the link it looked at: the settings read are the shared ones, the
+// save, the log and the deletion land in "shared/", and "vault/" is left
+// byte for byte, nothing made or deleted there.
+TEST_P(LinkSwappedAsItIsRead, LeadsWhereTheLinkLookedAtLeads) {
+    const Swapped& s = GetParam();
+    const std::map<Act, std::string> fileOf = {{Act::Read, "Setup.ini"},
+                                               {Act::Save, "088/nuscores.dat"},
+                                               {Act::Log, "Debug.txt"},
+                                               {Act::Delete, "088/crash.dat"}};
+    const std::string file = fileOf.at(s.act), shared = root + "shared/", vault = root + "vault/";
+    const std::map<std::string, std::string> sharedBytes = {{"Setup.ini", SettingsBytes},
+                                                            {"Debug.txt", "the shared log\r\n"},
+                                                            {"088/nuscores.dat", ScoreBytes(true)},
+                                                            {"088/crash.dat", ""}};
+    const std::map<std::string, std::string> vaultBytes = {{"Setup.ini", "[Audio]\r\nMaster = 66\r\n"},
+                                                           {"Debug.txt", "root's secret\r\n"},
+                                                           {"088/nuscores.dat", "root's scores"},
+                                                           {"088/crash.dat", "root's marker"}};
+    ASSERT_TRUE(GiveTree(root, ThePlayer));
+    for (const std::string& folder : {shared, vault}) ASSERT_TRUE(CreateDir(folder + "088"));
+    for (const auto& [name, bytes] : sharedBytes) ASSERT_TRUE(WriteFileAtomic(shared + name, bytes));
+    for (const auto& [name, bytes] : vaultBytes) {
+        ASSERT_TRUE(WriteFileAtomic(vault + name, bytes));
+        ASSERT_EQ(chmod((vault + name).c_str(), 0600), 0);
     }
-    return bytes;
+    ASSERT_EQ(chmod(vault.c_str(), 0700), 0);
+    std::map<std::string, ino_t> vaultInodes;
+    for (const auto& [name, bytes] : vaultBytes) {
+        struct stat st {};
+        ASSERT_EQ(lstat((vault + name).c_str(), &st), 0);
+        vaultInodes[name] = st.st_ino;
+    }
+    // Root's link, and the player's beside it under another name.
+    std::string linkAt = root + "Files", swapIn = root + ".swap-in";
+    if (s.folderLink) {
+        ASSERT_EQ(rename(linkAt.c_str(), (root + "Files.old").c_str()), 0);
+        ASSERT_EQ(symlink(shared.c_str(), linkAt.c_str()), 0);
+        ASSERT_EQ(symlink(vault.c_str(), swapIn.c_str()), 0);
+    } else {
+        linkAt = root + "Files/" + file;
+        swapIn = root + "Files/.swap-in";
+        ASSERT_EQ(symlink((shared + file).c_str(), linkAt.c_str()), 0);
+        ASSERT_EQ(symlink((vault + file).c_str(), swapIn.c_str()), 0);
+    }
+    ASSERT_EQ(lchown(swapIn.c_str(), ThePlayer.uid, ThePlayer.gid), 0);
+
+    // Start-up reads and writes through root's link itself; what is looked
+    // at afterwards is the one act, held at its first look at a link.
+    auto setUp = [&] {
+        StartUp();
+        Options[11] = 50;
+        WriteFileAtomic(shared + "088/crash.dat", "");
+    };
+    auto act = [&] {
+        switch (s.act) {
+        case Act::Read: ReadSetupFile(); return Options[11] == 77 ? 0 : Options[11] == 66 ? 3 : 4;
+        case Act::Save: SaveScores(); return 0;
+        case Act::Log: EnterFilesFolder(); return 0;
+        case Act::Delete: DeleteFile(GamePath + CrashMarker); return 0;
+        }
+        return 5;
+    };
+    const HeldRun run = HoldAt(HeldCall::LinkRead, setUp, act, [&] { rename(swapIn.c_str(), linkAt.c_str()); });
+    if (run.held == Held::Unsupported) GTEST_SKIP() << "no way to hold a walk here";
+    ASSERT_EQ(run.held, Held::AndWentOn);
+    ASSERT_EQ(LinkTextOf(linkAt), (s.folderLink ? vault : vault + file)) << "the swap was not made";
+    EXPECT_EQ(run.answer, 0) << "3: the settings read were root's in the vault";
+    for (const auto& [name, bytes] : vaultBytes) {
+        struct stat st {};
+        ASSERT_EQ(lstat((vault + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(ReadWholeFile(vault + name), bytes) << name;
+        EXPECT_EQ(st.st_ino, vaultInodes[name]) << name;
+    }
+    EXPECT_EQ(NamesIn(vault), (std::set<std::string>{"088", "Debug.txt", "Setup.ini"}));
+    EXPECT_EQ(NamesIn(vault + "088"), (std::set<std::string>{"crash.dat", "nuscores.dat"}));
+    switch (s.act) {
+    case Act::Read: break;
+    case Act::Save: EXPECT_EQ(ReadWholeFile(shared + file), ScoreBytes(false)); break;
+    case Act::Log: EXPECT_EQ(ReadWholeFile(shared + file).rfind("Tobrenn's Wyndrel Engine\r\n", 0), 0u); break;
+    case Act::Delete: EXPECT_FALSE(std::filesystem::exists(shared + file)); break;
+    }
 }
 
-const char AccessListAttribute[] = "system.posix_acl_access";
-
-// The access list of a file, "" for none.
-std::string AccessListOfFile(const std::string& path) {
-    char buf[512];
-    ssize_t n = getxattr(path.c_str(), AccessListAttribute, buf, sizeof buf);
-    return n > 0 ? std::string(buf, size_t(n)) : std::string();
-}
+INSTANTIATE_TEST_SUITE_P(Files, LinkSwappedAsItIsRead,
+                         ::testing::Values(Swapped{"ReadThroughTheFileLink", Act::Read, false},
+                                           Swapped{"SaveThroughTheFileLink", Act::Save, false},
+                                           Swapped{"LogThroughTheFileLink", Act::Log, false},
+                                           Swapped{"DeleteThroughTheFileLink", Act::Delete, false},
+                                           Swapped{"ReadThroughTheFolderLink", Act::Read, true},
+                                           Swapped{"SaveThroughTheFolderLink", Act::Save, true},
+                                           Swapped{"LogThroughTheFolderLink", Act::Log, true},
+                                           Swapped{"DeleteThroughTheFolderLink", Act::Delete, true}),
+                         PrintedName());
 
 class AccessListedFile : public SaveRights, public ::testing::WithParamInterface<const SavedFile*> {};
 
@@ -531,8 +678,6 @@ TEST_P(AccessListedFile, KeepsItsListWhenSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AccessListedFile, ::testing::Values(&SettingsFile, &ScoreFile),
-                         [](const ::testing::TestParamInfo<const SavedFile*>& info) {
-                             return std::string(info.param->label);
-                         });
+                         SavedFileName);
 
 }  // namespace

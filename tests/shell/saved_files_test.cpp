@@ -1,6 +1,7 @@
 // The files the game saves and what stands beside them: saves cut off at
 // their rename and the start-up clean-up of their temporaries, files that
 // are there but cannot be read, and files of millions of empty lines.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "scores/scores.h"
+#include "support/access_list.h"
 #include "support/cut_at_rename.h"
 #include "support/file_modes.h"
 #include "support/game_saves.h"
@@ -410,6 +412,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Owned{"SharedSettingsSavedByAGroupMember", &SettingsFile, &AnotherPlayer, false, 0660},
                       Owned{"LinkedSharedScoresSavedByAGroupMember", &ScoreFile, &AnotherPlayer, true, 0660}),
     PrintedName());
+
+class NewFileInAListedFolder : public ProgramBody, public ::testing::WithParamInterface<const SavedFile*> {};
+
+// Files/ and the game folder carry a default access list that lets another
+// player read and write what is made in them. The settings or score file
+// that a run makes there comes out as a plain create of the same mode
+// (0666, or 0600 for the score file) comes out beside it: the same mode
+// and the same access list, so the named player may use what the list
+// gives them.
+TEST_P(NewFileInAListedFolder, GetsWhatAPlainCreateGets) {
+    const bool scores = GetParam() == &ScoreFile;
+    const std::string file = root + GetParam()->file;
+    const std::string folder = file.substr(0, file.rfind('/') + 1), plain = folder + "plain";
+    const std::string list = AccessList({{OwnerEntry, 7, NoOne},
+                                         {UserEntry, 6, AnotherPlayer.uid},
+                                         {GroupEntry, 5, NoOne},
+                                         {MaskEntry, 7, NoOne},
+                                         {OthersEntry, 5, NoOne}});
+    if (setxattr(folder.c_str(), DefaultAccessListAttribute, list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "no access lists on this file system";
+    const int made = open(plain.c_str(), O_CREAT | O_EXCL | O_WRONLY, scores ? 0600 : 0666);
+    ASSERT_GE(made, 0);
+    close(made);
+
+    ASSERT_EQ(Run(), 0);
+    struct stat st {}, plainSt {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    ASSERT_EQ(lstat(plain.c_str(), &plainSt), 0);
+    EXPECT_EQ(st.st_mode & 07777, plainSt.st_mode & 07777);
+    EXPECT_NE(AccessListOfFile(plain), "") << "the folder's list gave the plain file none";
+    EXPECT_EQ(AccessListOfFile(file), AccessListOfFile(plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NewFileInAListedFolder, ::testing::Values(&SettingsFile, &ScoreFile),
+                         SavedFileName);
 
 // Settings and score files of 32 MB, nearly all line ends (LF or zero
 // bytes, which also end a line), whose last line still counts. Reading one

@@ -1,9 +1,13 @@
 // Screenshot names, the log, the notice and the message line, on the
 // headless back-end with a fixed local date and time.
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "screen_fixture.h"
+#include "support/held_save.h"
+#include "support/saved_files.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +76,26 @@ TEST_F(ScreenshotTest, AFailedWriteSaysSo) {
     EXPECT_EQ(comments.back().txt, "Screenshot could not be saved");
     EXPECT_FALSE(Exists(FirstName));
     EXPECT_EQ(CurrentDir(), gameDir);
+}
+
+// A file that takes the chosen name while the shot is being saved (another
+// game's shot of the same second, say) is not written over: it stays as it
+// was, no temporary is left, and the player is told the shot could not be
+// saved.
+TEST_F(ScreenshotTest, AFileThatTakesItsNameMeanwhileIsNotWrittenOver) {
+    const std::string earlier = root + "Files/" + FirstName;
+    const HeldRun run = HoldAt(
+        HeldCall::NewFile, [] {},
+        [] {
+            SaveScreenshot();
+            return comments.size() == 1 && comments.back().txt == "Screenshot could not be saved" ? 0 : 3;
+        },
+        [&] { std::ofstream(earlier) << "an earlier shot"; });
+    if (run.held == Held::Unsupported) GTEST_SKIP() << "no way to hold a save here";
+    ASSERT_EQ(run.held, Held::AndWentOn);
+    EXPECT_EQ(run.answer, 0) << "3: the message line said it was saved";
+    EXPECT_EQ(ReadWholeFile(earlier), "an earlier shot");
+    EXPECT_EQ(HiddenBelow(root), std::vector<std::string>{}) << "a temporary was left";
 }
 
 TEST_F(ScreenshotTest, F11InTheFrameRoutineTakesOne) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "scores/scores.h"
 
 struct SavedFile {
@@ -24,6 +26,9 @@ inline const SavedFile ScoreFile{"Scores", "Files/088/nuscores.dat",
                                  "\tScores could not be read: nuscores.dat is kept as it is",
                                  "\tKept the score file nuscores.dat as it was: it could not be read",
                                  "Scores could not be read", "Scores could not be saved"};
+
+// Names a case of a table over the saved files by the file's label.
+inline std::string SavedFileName(const ::testing::TestParamInfo<const SavedFile*>& info) { return info.param->label; }
 
 // A settings file that sets the master volume to 77 (the default is 50).
 inline const std::string SettingsBytes = "[Audio]\r\nMaster = 77\r\n";
