@@ -87,3 +87,4 @@ std::string ReplyBody(const std::string& raw);
 extern int LoggedIn, LoginFailed, LastFocus, RefreshState, UploadsSent;
 extern int LoginLatch;                  // a login was sent; waits for the button to go up
 extern int LoginUnreached;              // the failed login got no reply from the service
+extern int DownloadWaited;              // the due download waited for the tab: its budget is its own

@@ -5,7 +5,8 @@
 // Everything runs inside the title frame; a request blocks that frame
 // until the service has answered or the client has given up on it. A login
 // and a click on "Refresh Scores" each begin a new budget of blocked time,
-// which the refresh after a login goes on spending.
+// which the refresh after a login goes on spending, unless it had to wait
+// for the tab.
 #include <string>
 
 #include "online/online_local.h"
@@ -16,6 +17,7 @@ int motds = 0;
 int LoggedIn = 0, LoginFailed = 0, LastFocus = 0, RefreshState = 0, UploadsSent = 0;
 int LoginLatch = 0;
 int LoginUnreached = 0;
+int DownloadWaited = 0;
 
 namespace {
 
@@ -57,8 +59,12 @@ Scores OnlineRecord(const std::string& fields, const std::string& bests) {
     return record;
 }
 
-// Reads the category's table into AltScores and uploads at most once.
+// Reads the category's table into AltScores and uploads at most once. A
+// download that waited for the tab begins a budget of its own: the time on
+// another tab held nothing.
 void Download() {
+    if (DownloadWaited == 1) BeginOnlineAction();
+    DownloadWaited = 0;
     PlaySFX(SfxOnline, 0.5f, 1, 0);
     std::string reply = ServerGet(std::to_string(TableId()));
     if (Upper(reply).find("<HEAD>") != std::string::npos) {
@@ -245,6 +251,8 @@ void OnlineSection(int panelX, int panelW, int titleTab) {
             RefreshState = 0;
             UploadsSent = 0;
         }
+    } else if (RefreshState == 2) {
+        DownloadWaited = 1;
     }
     if (LoggedIn == 1) AltGraph(panelX, panelW, OnlineMode(), GameLevel, GameFlags, titleTab == 1 ? 1 : 0);
     if (RefreshState == 1) {

@@ -22,6 +22,7 @@ protected:
         BeginOnlineAction();
         LoggedIn = LoginFailed = LastFocus = RefreshState = UploadsSent = LoginLatch = 0;
         LoginUnreached = ServiceUnreached = 0;
+        DownloadWaited = 0;
         motds = 0;
         intextedit = 0;
         OptionScreen = 0;
