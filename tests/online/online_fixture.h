@@ -23,6 +23,7 @@ protected:
         LoggedIn = LoginFailed = LastFocus = RefreshState = UploadsSent = LoginLatch = 0;
         LoginUnreached = ServiceUnreached = 0;
         DownloadWaited = 0;
+        UnreachedTables.clear();
         motds = 0;
         intextedit = 0;
         OptionScreen = 0;

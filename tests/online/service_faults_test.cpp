@@ -163,6 +163,7 @@ TEST_P(ServiceFaultTest, TheActionEndsWithinItsBudgetAndSaysWhatFailed) {
     EXPECT_LE(refresh, BudgetMs + MarginMs) << "refresh";
     EXPECT_EQ(RefreshState, 0);
     EXPECT_TRUE(AltScores.empty());
+    EXPECT_EQ(FindText(NotReached) != nullptr, row.line == NotReached) << "the empty table says why";
     if (service) ExpectRefreshRequests(*service, refreshStart, refresh, row.slow);
 
     Stop();
