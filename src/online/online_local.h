@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,3 +88,5 @@ std::string ReplyBody(const std::string& raw);
 extern int LoggedIn, LoginFailed, LastFocus, RefreshState, UploadsSent;
 extern int LoginLatch;                  // a login was sent; waits for the button to go up
 extern int LoginUnreached;              // the failed login got no reply from the service
+extern int DownloadWaited;              // the due download waited for the tab: its budget is its own
+extern std::set<int> UnreachedTables;   // categories (TableId) whose last download got no reply

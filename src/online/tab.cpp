@@ -5,7 +5,9 @@
 // Everything runs inside the title frame; a request blocks that frame
 // until the service has answered or the client has given up on it. A login
 // and a click on "Refresh Scores" each begin a new budget of blocked time,
-// which the refresh after a login goes on spending.
+// which the refresh after a login goes on spending, unless it had to wait
+// for the tab.
+#include <set>
 #include <string>
 
 #include "online/online_local.h"
@@ -16,6 +18,8 @@ int motds = 0;
 int LoggedIn = 0, LoginFailed = 0, LastFocus = 0, RefreshState = 0, UploadsSent = 0;
 int LoginLatch = 0;
 int LoginUnreached = 0;
+int DownloadWaited = 0;
+std::set<int> UnreachedTables;
 
 namespace {
 
@@ -27,6 +31,7 @@ constexpr int MinAccountLength = 4;
 // The account is kept and sent as name + "|" + password, so a "|" in either
 // field would move the password; neither field takes one.
 constexpr char AccountSeparator = '|';
+const std::string NotReachedLine = "SCORE SERVICE NOT REACHED";
 
 // The category's table number as the service files it.
 int TableId() { return GameMode + GameLevel * 100 + GameFlags * 1000; }
@@ -57,10 +62,19 @@ Scores OnlineRecord(const std::string& fields, const std::string& bests) {
     return record;
 }
 
-// Reads the category's table into AltScores and uploads at most once.
+// Reads the category's table into AltScores and uploads at most once. A
+// download that waited for the tab begins a budget of its own: the time on
+// another tab held nothing. A table that could not be fetched is marked, so
+// that its empty place is not taken for a service with no scores.
 void Download() {
+    if (DownloadWaited == 1) BeginOnlineAction();
+    DownloadWaited = 0;
     PlaySFX(SfxOnline, 0.5f, 1, 0);
     std::string reply = ServerGet(std::to_string(TableId()));
+    if (ServiceUnreached == 1)
+        UnreachedTables.insert(TableId());
+    else
+        UnreachedTables.erase(TableId());
     if (Upper(reply).find("<HEAD>") != std::string::npos) {
         if (ThisIsHigh) UploadBest();
     } else {
@@ -134,8 +148,17 @@ void LoggedInView(int panelX, int panelW) {
 std::string FailureLine() {
     if (RegName.size() < size_t(MinAccountLength)) return "USERNAME TOO SHORT";
     if (RegPass.size() < size_t(MinAccountLength)) return "PASSWORD TOO SHORT";
-    if (LoginUnreached == 1) return "SCORE SERVICE NOT REACHED";
+    if (LoginUnreached == 1) return NotReachedLine;
     return "WRONG PASSWORD";
+}
+
+// A red line at (x, y) in the hints' size, one size smaller where it would
+// run past a panel w wide (the longest lines do in a narrow one).
+void RedLine(int x, int y, int w, const std::string& line) {
+    UseFont(1, 3);
+    if (TextWidth(line) > w - 20) UseFont(1, 2);
+    SetCol(255, 0, 0, 1);
+    Text(x, y, line);
 }
 
 // One login field: a click gives it the focus, typing edits the text, a
@@ -190,13 +213,7 @@ void LoginForm(int x, int w) {
         SetCol(float(hint.r), float(hint.g), float(hint.b), 1);
         Text(x + hint.dx, h - hint.dy, hint.text);
     }
-    if (LoginFailed == 1) {
-        // The longest line runs past a narrow panel in the hints' size.
-        const std::string line = FailureLine();
-        if (TextWidth(line) > w - 20) UseFont(1, 2);
-        SetCol(255, 0, 0, 1);
-        Text(x + 10, h - 242, line);
-    }
+    if (LoginFailed == 1) RedLine(x + 10, h - 242, w, FailureLine());
     if (intextedit != LastFocus) {
         LastFocus = intextedit;
         PlaySFX(SfxOnline, 1, 1, 0);
@@ -245,8 +262,13 @@ void OnlineSection(int panelX, int panelW, int titleTab) {
             RefreshState = 0;
             UploadsSent = 0;
         }
+    } else if (RefreshState == 2) {
+        DownloadWaited = 1;
     }
     if (LoggedIn == 1) AltGraph(panelX, panelW, OnlineMode(), GameLevel, GameFlags, titleTab == 1 ? 1 : 0);
+    // In the place of the table's first row, over the chart's backdrop.
+    if (LoggedIn == 1 && titleTab == 1 && UnreachedTables.count(TableId()) == 1)
+        RedLine(panelX + 9, VScrh - 10 - 579, panelW, NotReachedLine);
     if (RefreshState == 1) {
         AltScores.remove_if([](const Scores& r) {
             return r.GameMode == OnlineMode() && r.Level == GameLevel && r.GameFlags == GameFlags;

@@ -22,6 +22,8 @@ protected:
         BeginOnlineAction();
         LoggedIn = LoginFailed = LastFocus = RefreshState = UploadsSent = LoginLatch = 0;
         LoginUnreached = ServiceUnreached = 0;
+        DownloadWaited = 0;
+        UnreachedTables.clear();
         motds = 0;
         intextedit = 0;
         OptionScreen = 0;

@@ -163,6 +163,7 @@ TEST_P(ServiceFaultTest, TheActionEndsWithinItsBudgetAndSaysWhatFailed) {
     EXPECT_LE(refresh, BudgetMs + MarginMs) << "refresh";
     EXPECT_EQ(RefreshState, 0);
     EXPECT_TRUE(AltScores.empty());
+    EXPECT_EQ(FindText(NotReached) != nullptr, row.line == NotReached) << "the empty table says why";
     if (service) ExpectRefreshRequests(*service, refreshStart, refresh, row.slow);
 
     Stop();
@@ -173,23 +174,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, ServiceFaultTest, ::testing::ValuesIn(Rows), Prin
 
 namespace {
 
-class ServiceBudgetTest : public TabTest {};
+class ServiceBudgetTest : public TabTest {
+protected:
+    void SetUp() override {
+        TabTest::SetUp();
+        // The limits a player gets, so that the action's budget is the one to run out.
+        HttpConnectTimeoutMs = 4000;
+        HttpExchangeMs = 10000;
+    }
+    // A best local record to upload, and a service that logs in after
+    // loginMs and then never sends a table.
+    FakeService& ServeLoginThenSilence(int loginMs) {
+        Scores best;
+        best.Score = 500;
+        ThisIsHigh = best;
+        return Serve([loginMs](const std::string& r) {
+            if (r.find("login.php") == std::string::npos) return FakeReply{"", true};
+            std::this_thread::sleep_for(std::chrono::milliseconds(loginMs));
+            return FakeReply{Ok("Welcome!|hi")};
+        });
+    }
+};
 
 }  // namespace
 
 // The refresh after a login spends what the login left; when that runs out
 // the upload is not tried. A click on "Refresh Scores" starts afresh.
 TEST_F(ServiceBudgetTest, ALoginAndItsRefreshShareOneBudget) {
-    HttpExchangeMs = 10000;
     GameMode = 1;
-    Scores best;
-    best.Score = 500;
-    ThisIsHigh = best;
-    FakeService& s = Serve([](const std::string& r) {
-        if (r.find("login.php") == std::string::npos) return FakeReply{"", true};
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        return FakeReply{Ok("Welcome!|hi")};
-    });
+    FakeService& s = ServeLoginThenSilence(2000);
     Point(X + 60, VScrh - 20);
     headless::HoldMouse(1);
     const int64_t login = RealMs([&] { Frame(); });
@@ -207,6 +220,28 @@ TEST_F(ServiceBudgetTest, ALoginAndItsRefreshShareOneBudget) {
     ClickRefresh();
     EXPECT_EQ(AltScores.size(), 3u);
     EXPECT_EQ(Count(fine, "scores.php"), 1);
+}
+
+// The budget bounds how long an action holds the window, not how long its
+// download waits for the Online tab: shown again after the login's budget
+// has run out, the tab still downloads the table, with a budget of its own
+// from its first request that the upload after it shares.
+TEST_F(ServiceBudgetTest, ADownloadThatWaitedForTheTabHasABudgetOfItsOwn) {
+    FakeService& s = ServeLoginThenSilence(0);
+    Point(X + 60, VScrh - 20);
+    headless::HoldMouse(1);
+    Frame(1);
+    ASSERT_EQ(LoggedIn, 1);
+    headless::HoldMouse(1, false);
+    Frame(0);                           // the player went to another tab
+    while (OnlineActionLeftMs() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int64_t start = NetClock();
+    Frame(1);
+    const int64_t held = NetClock() - start;
+    s.Stop();   // everything it took is kept now
+    EXPECT_EQ(Count(s, "tables/88/0.txt"), 1) << "the download connected and sent its request";
+    EXPECT_GE(held, BudgetMs) << "it waited for the table as long as a fresh budget allows";
+    EXPECT_EQ(Count(s, "scores.php"), 0) << "the upload shares that budget, which the table spent";
 }
 
 TEST_F(ServiceBudgetTest, ANormalServiceStillLogsInRefreshesAndUploads) {

@@ -339,6 +339,92 @@ TEST_F(TabTest, ARequestedRefreshWaitsForTheTabAndAnUnreachableServiceEmptiesThe
     EXPECT_TRUE(AltScores.empty());
 }
 
+namespace {
+
+const std::string NotReached = "SCORE SERVICE NOT REACHED";
+
+// A reply with the given body, as a working service sends it.
+FakeReply Answered(const std::string& body) {
+    return FakeReply{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body};
+}
+
+// How the service meets a refresh's table request, and whether the player
+// is then told that it was not reached.
+struct RefreshCase {
+    const char* name;
+    bool listens;               // false: nothing listens on the port
+    FakeReply reply;
+    bool told;
+};
+void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
+
+class RefreshOutcome : public TabTest, public ::testing::WithParamInterface<RefreshCase> {};
+
+}  // namespace
+
+// A refresh that got no reply says so where the table would be, so that it
+// is not taken for a service without scores; a service that answers, even
+// with no table, is no failure. The old records of the category go either way.
+TEST_P(RefreshOutcome, SaysInTheTablesPlaceWhetherTheServiceWasReached) {
+    const RefreshCase& c = GetParam();
+    LoggedIn = 1;
+    RefreshState = 1;
+    Scores old;
+    old.GameMode = -1;
+    old.Name = "Old";
+    AltScores.push_back(old);
+    if (c.listens)
+        Serve([reply = c.reply](const std::string&) { return reply; });
+    else
+        Unreachable();
+    Frame();
+    Frame();
+    ASSERT_EQ(RefreshState, 0) << "the download was made";
+    const headless::DrawCall* line = FindText(NotReached);
+    ASSERT_EQ(line != nullptr, c.told);
+    for (const Scores& r : AltScores) EXPECT_NE(r.Name, "Old");
+    if (!c.told) return;
+    EXPECT_TRUE(AltScores.empty());
+    EXPECT_EQ(std::make_tuple(line->r, line->g, line->b), std::make_tuple(255, 0, 0));
+    // The online table's first row: 579 above the chart's base line, which
+    // lies 10 above the bottom.
+    EXPECT_EQ(std::make_pair(int(line->x), int(line->y)), std::make_pair(X + 9, VScrh - 10 - 579));
+    EXPECT_LE(line->w, W - 20) << "inside the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, RefreshOutcome,
+    ::testing::Values(RefreshCase{"NothingListens", false, {}, true},
+                      RefreshCase{"ClosesWithoutAByte", true, FakeReply{""}, true},
+                      RefreshCase{"Resets", true, FakeReply{"", false, 0, true}, true},
+                      RefreshCase{"HangsPastTheDeadline", true, FakeReply{"", true}, true},
+                      RefreshCase{"AnswersAnEmptyTable", true, Answered(""), false},
+                      RefreshCase{"AnswersHead", true, Answered("<HEAD>"), false},
+                      RefreshCase{"AnswersATable", true, Answered(Table(3, {900})), false}),
+    PrintedName());
+
+// The words belong to the category whose table failed, show only on the
+// Online tab, and go with the next refresh that reads a reply.
+TEST_F(TabTest, TheFailedTablesWordsStayWithItsCategory) {
+    LoggedIn = 1;
+    RefreshState = 1;
+    Unreachable();
+    Frame();
+    Frame();
+    ASSERT_NE(FindText(NotReached), nullptr);
+    Frame(0);
+    EXPECT_EQ(FindText(NotReached), nullptr) << "another tab";
+    GameMode = 1;
+    Frame();
+    EXPECT_EQ(FindText(NotReached), nullptr) << "another category";
+    GameMode = 0;
+    Frame();
+    EXPECT_NE(FindText(NotReached), nullptr) << "its category again";
+    Serve(Always(Ok("<HEAD>")));
+    ClickRefresh();
+    EXPECT_EQ(FindText(NotReached), nullptr) << "a refresh that was answered";
+}
+
 TEST_F(TabTest, TheCursorsBlinkByTheClock) {
     struct Case {
         int focus, clock;
