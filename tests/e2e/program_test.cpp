@@ -84,7 +84,10 @@ TEST_F(Program, WithoutADisplayItSaysSoAndFails) {
     EXPECT_NE(ReadAll(errors).find("no display"), std::string::npos) << ReadAll(errors);
 }
 
-// The exit screen waits for a key without keeping a processor busy.
+// The exit screen waits for a key without keeping a processor busy: its
+// main thread wakes about as often as a frame (60 times a second), not a
+// thousand times. Counting the wake-ups rather than the processor time they
+// cost keeps a busy machine from looking like a busy loop.
 TEST_F(Program, TheExitScreenWaitsWithoutSpinning) {
     ASSERT_GT(Launch(), 0);
     ASSERT_TRUE(LogHolds("Finished Loading", 120s));
@@ -94,10 +97,14 @@ TEST_F(Program, TheExitScreenWaitsWithoutSpinning) {
     Press("Escape");
     ASSERT_TRUE(LogHolds("Play again, soon!!", 20s));
     std::this_thread::sleep_for(1s);    // past the wait for Esc to be let go
-    double before = CpuSeconds();
+    long before = MainThreadSleeps();
+    auto from = std::chrono::steady_clock::now();
+    ASSERT_GE(before, 0);
     std::this_thread::sleep_for(3s);
-    double used = CpuSeconds() - before;
-    EXPECT_LT(used, 0.3) << "seconds of processor time in 3 s at the exit screen";
+    long sleeps = MainThreadSleeps() - before;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    EXPECT_LE(double(sleeps) / seconds, 100) << sleeps << " wake-ups of the main thread in " << seconds
+                                             << " s at the exit screen";
     Press("space");
     EXPECT_EQ(WaitForExit(30s), 0);
 }
