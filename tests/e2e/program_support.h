@@ -169,6 +169,18 @@ protected:
         Xdo(x.display, "keyup " + keyName);
         std::this_thread::sleep_for(250ms);
     }
+    // Waits for the program to end and returns how often its main thread
+    // had gone to sleep by then, read before the ended program is reaped
+    // (WaitForExit reaps it); -1 after the timeout.
+    long MainThreadSleepsAtExit(std::chrono::seconds timeout) {
+        for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+            siginfo_t info{};
+            if (waitid(P_PID, id_t(game), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == game)
+                return MainThreadSleeps();
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
     // Waits for the program to end; its exit status, or -1 after the timeout.
     int WaitForExit(std::chrono::seconds timeout) {
         for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {

@@ -50,7 +50,11 @@ TEST_F(Program, StartsShowsTheTitleAndEndsThroughTheExitScreen) {
 
 // Logout, shutdown or Ctrl+C while the title shows: the settings and the
 // scores are saved and the program ends at once, without the exit screen's
-// wait for a key, with status 0.
+// wait for a key, with status 0. "At once" is counted in the main thread's
+// sleeps from the signal to the end, not in seconds: closing a software-
+// rendered display takes longer the busier the machine is, but any wait on
+// the way out naps again and again (the exit screen's wait for release
+// alone 120 times), however idle the machine.
 TEST_F(Program, AStopSignalSavesAndEndsAtOnce) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
@@ -59,10 +63,13 @@ TEST_F(Program, AStopSignalSavesAndEndsAtOnce) {
         ASSERT_GT(Launch(), 0);
         ASSERT_TRUE(LogHolds("Finished Loading", 120s)) << ReadAll(dir / "Files" / "Debug.txt");
         std::this_thread::sleep_for(3s);    // into the title
-        auto sent = std::chrono::steady_clock::now();
+        long before = MainThreadSleeps();
+        ASSERT_GE(before, 0);
         ASSERT_EQ(kill(game, sig), 0);
+        long atExit = MainThreadSleepsAtExit(10s);
         EXPECT_EQ(WaitForExit(10s), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+        ASSERT_GE(atExit, 0) << "still running 10 s after the stop";
+        EXPECT_LT(atExit - before, 120) << "sleeps of the main thread between the stop and the end";
         EXPECT_TRUE(fs::exists(dir / "Files" / "Setup.ini"));
         EXPECT_TRUE(fs::exists(dir / "Files" / "088" / "nuscores.dat"));
         std::string log = ReadAll(dir / "Files" / "Debug.txt");
