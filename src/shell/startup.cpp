@@ -313,14 +313,16 @@ void Finish() {
     if (!StopRequested()) {
         DrawExitScreen();
         // First let go of whatever ended the game (at most about 2 s), then
-        // wait for a new input, napping between polls rather than spinning.
+        // wait for a new input. Both nap a frame between polls: a shorter
+        // nap only wakes the processor more often (dearly on a busy
+        // machine), and a tap between two polls is still seen.
         for (int pass = 1; pass <= 120; pass++) {
             PollEvents();
             bool seen = ExitInputSeen();
             Delay(16);
             if (!seen) break;
         }
-        for (PollEvents(); !ExitInputSeen(); PollEvents()) Delay(1);
+        for (PollEvents(); !ExitInputSeen(); PollEvents()) Delay(16);
     }
     CloseDisplay();
     CloseLog();

@@ -142,19 +142,17 @@ protected:
         game = Spawn(command, env.empty() ? onDisplay : env, -1, errFd);
         return game;
     }
-    // Processor time the program has used so far, in seconds (user + system).
-    double CpuSeconds() {
-        std::string stat = ReadAll("/proc/" + std::to_string(game) + "/stat");
-        size_t at = stat.rfind(')');
-        if (at == std::string::npos) return -1;
-        std::istringstream fields(stat.substr(at + 2));
-        std::string field;
-        long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> field; i++) {
-            if (i == 14) utime = std::stol(field);
-            if (i == 15) stime = std::stol(field);
-        }
-        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    // How often the program's main thread has gone to sleep so far (its
+    // voluntary context switches), or -1. Unlike processor time, this does
+    // not grow when other work on the machine makes each wake-up dearer.
+    long MainThreadSleeps() {
+        std::string id = std::to_string(game);
+        std::istringstream status(ReadAll("/proc/" + id + "/task/" + id + "/status"));
+        std::string line;
+        const std::string key = "voluntary_ctxt_switches:";
+        while (std::getline(status, line))
+            if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+        return -1;
     }
     // Waits until the log holds a text; false after the timeout.
     bool LogHolds(const std::string& text, std::chrono::seconds timeout) {
@@ -170,6 +168,18 @@ protected:
         std::this_thread::sleep_for(250ms);
         Xdo(x.display, "keyup " + keyName);
         std::this_thread::sleep_for(250ms);
+    }
+    // Waits for the program to end and returns how often its main thread
+    // had gone to sleep by then, read before the ended program is reaped
+    // (WaitForExit reaps it); -1 after the timeout.
+    long MainThreadSleepsAtExit(std::chrono::seconds timeout) {
+        for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+            siginfo_t info{};
+            if (waitid(P_PID, id_t(game), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == game)
+                return MainThreadSleeps();
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
     }
     // Waits for the program to end; its exit status, or -1 after the timeout.
     int WaitForExit(std::chrono::seconds timeout) {

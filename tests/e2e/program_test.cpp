@@ -50,7 +50,11 @@ TEST_F(Program, StartsShowsTheTitleAndEndsThroughTheExitScreen) {
 
 // Logout, shutdown or Ctrl+C while the title shows: the settings and the
 // scores are saved and the program ends at once, without the exit screen's
-// wait for a key, with status 0.
+// wait for a key, with status 0. "At once" is counted in the main thread's
+// sleeps from the signal to the end, not in seconds: closing a software-
+// rendered display takes longer the busier the machine is, but any wait on
+// the way out naps again and again (the exit screen's wait for release
+// alone 120 times), however idle the machine.
 TEST_F(Program, AStopSignalSavesAndEndsAtOnce) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
@@ -59,10 +63,13 @@ TEST_F(Program, AStopSignalSavesAndEndsAtOnce) {
         ASSERT_GT(Launch(), 0);
         ASSERT_TRUE(LogHolds("Finished Loading", 120s)) << ReadAll(dir / "Files" / "Debug.txt");
         std::this_thread::sleep_for(3s);    // into the title
-        auto sent = std::chrono::steady_clock::now();
+        long before = MainThreadSleeps();
+        ASSERT_GE(before, 0);
         ASSERT_EQ(kill(game, sig), 0);
+        long atExit = MainThreadSleepsAtExit(10s);
         EXPECT_EQ(WaitForExit(10s), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+        ASSERT_GE(atExit, 0) << "still running 10 s after the stop";
+        EXPECT_LT(atExit - before, 120) << "sleeps of the main thread between the stop and the end";
         EXPECT_TRUE(fs::exists(dir / "Files" / "Setup.ini"));
         EXPECT_TRUE(fs::exists(dir / "Files" / "088" / "nuscores.dat"));
         std::string log = ReadAll(dir / "Files" / "Debug.txt");
@@ -105,7 +112,10 @@ TEST_F(Program, WithoutADisplayItSaysSoAndFails) {
     EXPECT_NE(ReadAll(errors).find("no display"), std::string::npos) << ReadAll(errors);
 }
 
-// The exit screen waits for a key without keeping a processor busy.
+// The exit screen waits for a key without keeping a processor busy: its
+// main thread wakes about as often as a frame (60 times a second), not a
+// thousand times. Counting the wake-ups rather than the processor time they
+// cost keeps a busy machine from looking like a busy loop.
 TEST_F(Program, TheExitScreenWaitsWithoutSpinning) {
     ASSERT_GT(Launch(), 0);
     ASSERT_TRUE(LogHolds("Finished Loading", 120s));
@@ -115,10 +125,14 @@ TEST_F(Program, TheExitScreenWaitsWithoutSpinning) {
     Press("Escape");
     ASSERT_TRUE(LogHolds("Play again, soon!!", 20s));
     std::this_thread::sleep_for(1s);    // past the wait for Esc to be let go
-    double before = CpuSeconds();
+    long before = MainThreadSleeps();
+    auto from = std::chrono::steady_clock::now();
+    ASSERT_GE(before, 0);
     std::this_thread::sleep_for(3s);
-    double used = CpuSeconds() - before;
-    EXPECT_LT(used, 0.3) << "seconds of processor time in 3 s at the exit screen";
+    long sleeps = MainThreadSleeps() - before;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    EXPECT_LE(double(sleeps) / seconds, 100) << sleeps << " wake-ups of the main thread in " << seconds
+                                             << " s at the exit screen";
     Press("space");
     EXPECT_EQ(WaitForExit(30s), 0);
 }

@@ -242,9 +242,10 @@ TEST_F(ExitScreen, WaitsForReleaseThenForANewInput) {
     }
 }
 
-// The wait for a new input naps 1 ms between polls instead of spinning:
+// The wait for a new input naps a frame between polls, as the wait for
+// release does, instead of spinning or waking a thousand times a second:
 // on a clock that only sleeping moves, the time passed follows the polls.
-TEST_F(ExitScreen, TheWaitForANewInputSleepsBetweenPolls) {
+TEST_F(ExitScreen, TheWaitForANewInputSleepsAFrameBetweenPolls) {
     headless::SetClockStep(0);
     headless::ReleaseAll();
     static int boundaries;
@@ -255,11 +256,12 @@ TEST_F(ExitScreen, TheWaitForANewInputSleepsBetweenPolls) {
     int32_t start = Millisecs();
     EXPECT_EQ(RunFinish(), 0);
     EXPECT_EQ(boundaries, 60);
-    // One pass of the first wait (16 ms), then about 1 ms for each of the
-    // nearly 60 polls of the second.
+    // Boundary 1 is the exit screen's picture and 2 the first wait's one
+    // pass (16 ms); the second wait polls at 3 to 60, 58 polls with a 16 ms
+    // nap between each two.
     int32_t slept = Millisecs() - start;
-    EXPECT_GE(slept, 16 + 50);
-    EXPECT_LE(slept, 16 + 60);
+    EXPECT_GE(slept, 16 + 56 * 16);
+    EXPECT_LE(slept, 16 + 58 * 16);
     Script(nullptr);
 }
 
