@@ -474,29 +474,38 @@ TEST_F(DrawOnWindow, ShortcutsKeepTheEdgesOfTurnedSprites) {
 
 // SIGTERM and SIGINT (logout, shutdown, Ctrl+C) do not end the process:
 // they become one quit request at the next snapshot and a stop that stays,
-// and the signals are the system's again once the platform shuts down.
-TEST_F(DrawOnWindow, StopSignalsBecomeAQuitRequestThatStays) {
-    for (int sig : {SIGTERM, SIGINT}) {
-        if (sig != SIGTERM) {
-            PlatformShutdown();
-            PlatformInit();
-        }
-        PollEvents();
-        EXPECT_FALSE(AppTerminate()) << sig;
-        EXPECT_FALSE(StopRequested()) << sig;
-        ASSERT_EQ(raise(sig), 0);
-        EXPECT_TRUE(StopRequested()) << sig;
-        PollEvents();
-        EXPECT_TRUE(AppTerminate()) << sig;
-        PollEvents();
-        EXPECT_FALSE(AppTerminate()) << sig;     // reported once
-        EXPECT_TRUE(StopRequested()) << sig;     // and the stop stays
-    }
+// and the signal is the system's again once the platform shuts down. One
+// signal a process: the game starts its display once, and a second start
+// in one process is one that SDL's video does not always survive on a
+// busy machine (it then finds no X server).
+class StopSignal : public DrawOnWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopSignal, BecomesAQuitRequestThatStays) {
+    const int sig = GetParam();
+    PollEvents();
+    EXPECT_FALSE(AppTerminate());
+    EXPECT_FALSE(StopRequested());
+    ASSERT_EQ(raise(sig), 0);
+    EXPECT_TRUE(StopRequested());
+    PollEvents();
+    EXPECT_TRUE(AppTerminate());
+    PollEvents();
+    EXPECT_FALSE(AppTerminate());     // reported once
+    EXPECT_TRUE(StopRequested());     // and the stop stays
+    struct sigaction running = {}, now = {};
+    ASSERT_EQ(sigaction(sig, nullptr, &running), 0);
     PlatformShutdown();
-    struct sigaction now = {};
-    ASSERT_EQ(sigaction(SIGTERM, nullptr, &now), 0);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
+    EXPECT_NE(now.sa_handler, running.sa_handler);
+    if (sig == SIGTERM) {
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
     EXPECT_FALSE(StopRequested());
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == SIGTERM ? "Term" : "Int";
+                         });
 
 }  // namespace
