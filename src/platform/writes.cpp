@@ -157,7 +157,7 @@ public:
 
     // Walks to the folder at path (absolute), making each folder missing on
     // the way inside the folder the walk holds, where its links allow.
-    Reach MakeFolders(const std::string& path, Fd& out) {
+    Reach MakeFolders(const std::string& path) {
         bool folderOnly;
         Fd here = StartOf(AT_FDCWD, path);
         if (!here) return Reach::Refused;
@@ -169,7 +169,6 @@ public:
             }
             if (r != Reach::Ok) return r;
         }
-        out = std::move(here);
         return Reach::Ok;
     }
 
@@ -345,6 +344,24 @@ bool SameFile(int fd, const struct stat& held) {
     return ::fstat(fd, &st) == 0 && st.st_dev == held.st_dev && st.st_ino == held.st_ino;
 }
 
+// Opens, with flags, the regular file the walk found at its place, and
+// only that: none when it found no regular file there (opening a FIFO or a
+// device could wait or read forever), or when the name has come to name
+// another file since. errno is ENOENT only when the name went meanwhile.
+Fd OpenFound(const Place& at, int flags) {
+    struct stat held;
+    if (!at.entry || ::fstat(at.entry.get(), &held) != 0 || !S_ISREG(held.st_mode)) {
+        errno = EINVAL;
+        return Fd();
+    }
+    Fd fd(::openat(at.folder.get(), at.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd && !SameFile(fd.get(), held)) {
+        errno = ESTALE;
+        return Fd();
+    }
+    return fd;
+}
+
 // Renames tmp to name in the folder unless something stands at name. A
 // file system that knows no such rename gets a hard link and the
 // temporary's removal, which fail the same way.
@@ -433,16 +450,10 @@ int ReadSavedFile(const std::string& path, std::string& out) {
     if (reach == Reach::Missing) return READ_MISSING;
     if (reach != Reach::Ok || at.name.empty()) return READ_FAILED;
     if (!at.entry) return READ_MISSING;
-    // Opening a pipe or a device could block or read forever, and a save
-    // must not replace one: anything but a regular file is there but not
-    // readable.
-    struct stat held;
-    if (::fstat(at.entry.get(), &held) != 0 || !S_ISREG(held.st_mode)) return READ_FAILED;
-    Fd fd(::openat(at.folder.get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Anything but a regular file is there but not readable, and a save
+    // must not replace it.
+    Fd fd = OpenFound(at, O_RDONLY);
     if (!fd) return errno == ENOENT ? READ_MISSING : READ_FAILED;
-    // What is read is the file the walk looked at, not one put in its place
-    // since.
-    if (!SameFile(fd.get(), held)) return READ_FAILED;
     return ReadOpenFile(fd.get(), out);
 }
 
@@ -483,8 +494,7 @@ bool DeleteFile(const std::string& path) {
 bool CreateDir(const std::string& path) {
     std::string folder = ResolvePath(path);
     if (folder.back() != '/') folder += '/';
-    Fd reached;
-    return Walk().MakeFolders(folder, reached) == Reach::Ok;
+    return Walk().MakeFolders(folder) == Reach::Ok;
 }
 
 int RemoveSaveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isSaved) {
@@ -511,12 +521,10 @@ int RemoveSaveLeftoversOf(const std::string& path) {
 int OpenLineWriter(const std::string& path) {
     Place at;
     if (WalkTo(path, at) != Reach::Ok || at.name.empty()) return 0;
-    struct stat held;
-    int flags = O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    if (!at.entry) flags |= O_CREAT | O_EXCL;
-    else if (::fstat(at.entry.get(), &held) != 0 || !S_ISREG(held.st_mode)) return 0;
-    Fd fd(::openat(at.folder.get(), at.name.c_str(), flags, 0666));
-    if (!fd || (at.entry && !SameFile(fd.get(), held)) || ::ftruncate(fd.get(), 0) != 0) return 0;
+    Fd fd = at.entry ? OpenFound(at, O_WRONLY)
+                     : Fd(::openat(at.folder.get(), at.name.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!fd || ::ftruncate(fd.get(), 0) != 0) return 0;
     FILE* f = ::fdopen(fd.get(), "wb");
     if (!f) return 0;
     fd.release();

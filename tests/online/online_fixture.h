@@ -12,6 +12,12 @@
 #include "support/shell_fixture.h"
 
 class OnlineTest : public ShellFixture {
+public:
+    // An HTTP reply with the given body, as a working service sends it.
+    static std::string Ok(const std::string& body) {
+        return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body;
+    }
+
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
@@ -44,10 +50,6 @@ protected:
     void Unreachable() {
         FakeService closed(Always(""), 0);
         RedirectHost(ScoreServiceHost, "127.0.0.1", closed.port());
-    }
-    // An HTTP reply with the given body.
-    static std::string Ok(const std::string& body) {
-        return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body;
     }
 
     std::unique_ptr<FakeService> service;

@@ -24,7 +24,6 @@ using Clock = std::chrono::steady_clock;
 // The action budget and a margin for a loaded machine.
 constexpr int BudgetMs = 5000, MarginMs = 500;
 
-const std::string NotReached = "SCORE SERVICE NOT REACHED";
 const std::string WrongPassword = "WRONG PASSWORD";
 
 enum class Peer { NeverAccepts, Hangs, Drips, ClosesAtOnce, Resets, HugeReply, MalformedStatus };

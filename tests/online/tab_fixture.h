@@ -9,6 +9,9 @@
 
 #include "online_fixture.h"
 
+// What the tab says where the service gave no reply.
+inline const std::string NotReached = "SCORE SERVICE NOT REACHED";
+
 class TabTest : public OnlineTest {
 protected:
     static constexpr int X = 900, W = 335;

@@ -341,13 +341,6 @@ TEST_F(TabTest, ARequestedRefreshWaitsForTheTabAndAnUnreachableServiceEmptiesThe
 
 namespace {
 
-const std::string NotReached = "SCORE SERVICE NOT REACHED";
-
-// A reply with the given body, as a working service sends it.
-FakeReply Answered(const std::string& body) {
-    return FakeReply{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body};
-}
-
 // How the service meets a refresh's table request, and whether the player
 // is then told that it was not reached.
 struct RefreshCase {
@@ -398,9 +391,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefreshCase{"ClosesWithoutAByte", true, FakeReply{""}, true},
                       RefreshCase{"Resets", true, FakeReply{"", false, 0, true}, true},
                       RefreshCase{"HangsPastTheDeadline", true, FakeReply{"", true}, true},
-                      RefreshCase{"AnswersAnEmptyTable", true, Answered(""), false},
-                      RefreshCase{"AnswersHead", true, Answered("<HEAD>"), false},
-                      RefreshCase{"AnswersATable", true, Answered(Table(3, {900})), false}),
+                      RefreshCase{"AnswersAnEmptyTable", true, FakeReply{TabTest::Ok("")}, false},
+                      RefreshCase{"AnswersHead", true, FakeReply{TabTest::Ok("<HEAD>")}, false},
+                      RefreshCase{"AnswersATable", true, FakeReply{TabTest::Ok(Table(3, {900}))}, false}),
     PrintedName());
 
 // The words belong to the category whose table failed, show only on the
